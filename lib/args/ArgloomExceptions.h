@@ -1,0 +1,63 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace Argl {
+
+// The library's failures carry only their class and a message; handlers tell them
+// apart by class. The standard what() is deliberately left alone.
+class ArgloomException : public std::exception {
+public:
+    ArgloomException() = default;
+    explicit ArgloomException(const std::string& message);
+    ArgloomException(const ArgloomException& other) = default;
+    ArgloomException& operator=(const ArgloomException& other) = default;
+    ~ArgloomException() override = default;
+
+    const std::string& What() const noexcept { return message; }
+
+private:
+    std::string message;
+};
+
+class ArgloomInvalidKeyException : public ArgloomException {
+public:
+    ArgloomInvalidKeyException() = default;
+    ArgloomInvalidKeyException(const ArgloomInvalidKeyException& other) = default;
+    ArgloomInvalidKeyException& operator=(const ArgloomInvalidKeyException& other) = default;
+};
+
+class ArgloomValueNotConvertibleException : public ArgloomException {
+public:
+    ArgloomValueNotConvertibleException() = default;
+    ArgloomValueNotConvertibleException(const ArgloomValueNotConvertibleException& other) = default;
+    ArgloomValueNotConvertibleException& operator=(
+        const ArgloomValueNotConvertibleException& other) = default;
+};
+
+class ArgloomConstraintException : public ArgloomException {
+public:
+    explicit ArgloomConstraintException(const std::string& message);
+    ArgloomConstraintException(const ArgloomConstraintException& other) = default;
+    ArgloomConstraintException& operator=(const ArgloomConstraintException& other) = default;
+};
+
+// Message: the value text that does not fit (one value, or the first two joined by a blank).
+class ArgloomConstraintTypeMissmatch : public ArgloomConstraintException {
+public:
+    explicit ArgloomConstraintTypeMissmatch(const std::string& message);
+    ArgloomConstraintTypeMissmatch(const ArgloomConstraintTypeMissmatch& other) = default;
+    ArgloomConstraintTypeMissmatch& operator=(const ArgloomConstraintTypeMissmatch& other) =
+        default;
+};
+
+// Message: the missing key, leading "--" included.
+class ArgloomConstraintMissingValue : public ArgloomConstraintException {
+public:
+    explicit ArgloomConstraintMissingValue(const std::string& message);
+    ArgloomConstraintMissingValue(const ArgloomConstraintMissingValue& other) = default;
+    ArgloomConstraintMissingValue& operator=(const ArgloomConstraintMissingValue& other) = default;
+};
+
+}  // namespace Argl

@@ -1,0 +1,24 @@
+#include "Parameter.h"
+
+#include <stdexcept>
+
+namespace Argl {
+
+namespace {
+
+Value* CopyOf(const Value* value) {
+    if (value == nullptr) {
+        throw std::invalid_argument("Parameter: null value");
+    }
+    return value->Deepcopy();
+}
+
+}  // namespace
+
+Parameter::Parameter(const std::string& key, const Value* value) : key(key), value(CopyOf(value)) {}
+
+Parameter::~Parameter() {
+    delete value;
+}
+
+}  // namespace Argl
