@@ -1,0 +1,328 @@
+#include "Path.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "WaypathStringtools.h"
+
+namespace Waypath {
+
+std::string Path::forbiddenChars;
+
+namespace {
+
+constexpr std::string_view kCurrent = ".";
+constexpr std::string_view kUp = "..";
+constexpr std::string_view kHere = "./";
+
+std::size_t CountSlashes(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '/'));
+}
+
+// The validity rule, fed a text in chunks so a path's text form can be checked
+// without building it. A leading "/" is exempt from the forbidden characters;
+// a "/" directly after another "/" never is.
+class TextCheck {
+public:
+    explicit TextCheck(const std::string& forbidden) : forbidden_(forbidden) {}
+
+    void Feed(std::string_view chunk) {
+        for (const char c : chunk) {
+            if (rejected_) {
+                return;
+            }
+            if (length_ == 0) {
+                first_ = c;
+            } else if (c == '/' && previous_ == '/') {
+                rejected_ = true;
+            }
+            const bool exempt = length_ == 0 && c == '/';
+            if (!exempt && !forbidden_.empty() &&
+                forbidden_.find(Internal::Stringtools::LowerByte(c)) != std::string::npos) {
+                rejected_ = true;
+            }
+            previous_ = c;
+            ++length_;
+        }
+    }
+
+    bool Valid() const { return length_ > 0 && !rejected_; }
+    bool Absolute() const { return length_ > 0 && first_ == '/'; }
+
+private:
+    const std::string& forbidden_;
+    std::size_t length_ = 0;
+    char first_ = '\0';
+    char previous_ = '\0';
+    bool rejected_ = false;
+};
+
+}  // namespace
+
+Path::Path() : Path(GetCurrentWorkingDirectoryAsString()) {}
+
+Path::Path(const std::string& text) {
+    if (!IsPathValid(text)) {
+        isValid = false;
+        return;
+    }
+    Initialize(text);
+}
+
+Path::Path(const char* text) : Path(text != nullptr ? std::string(text) : std::string()) {}
+
+void Path::operator=(const Path& other) {
+    isValid = other.isValid;
+    isAbsolute = other.isAbsolute;
+    pathSegments = other.pathSegments;
+}
+
+void Path::operator=(Path&& other) noexcept {
+    isValid = other.isValid;
+    isAbsolute = other.isAbsolute;
+    pathSegments = std::move(other.pathSegments);
+}
+
+void Path::Initialize(const std::string& text) {
+    isAbsolute = IsPathAbsolute(text);
+    if (!isAbsolute) {
+        if (text == kCurrent || text == kHere) {
+            *this = GetCurrentWorkingDirectory();
+            return;
+        }
+        if (text.size() > kHere.size() && text.compare(0, kHere.size(), kHere) == 0) {
+            *this = GetCurrentWorkingDirectory();
+            NavigateText(std::string_view(text).substr(kHere.size()));
+            return;
+        }
+    }
+    const std::string_view pieces = std::string_view(text).substr(isAbsolute ? 1 : 0);
+    // Every "/" closes one piece, and the characters after the last one form
+    // one more piece when there are any.
+    const bool openLastPiece = !pieces.empty() && pieces.back() != '/';
+    pathSegments.reserve(CountSlashes(pieces) + (openLastPiece ? 1 : 0));
+    ApplyPieces(pieces);
+}
+
+bool Path::IsPathValid(const std::string& text) {
+    return IsTextValid(text);
+}
+
+bool Path::IsTextValid(std::string_view text) {
+    TextCheck check(forbiddenChars);
+    check.Feed(text);
+    return check.Valid();
+}
+
+bool Path::IsPathAbsolute(const std::string& text) {
+    return !text.empty() && text[0] == '/';
+}
+
+void Path::InterpretPathSegmentFromStr(const std::string& piece) {
+    ApplyPiece(piece);
+}
+
+void Path::ApplyPiece(std::string_view piece) {
+    if (piece == kCurrent) {
+        return;
+    }
+    if (piece == kUp) {
+        if (isAbsolute) {
+            // ".." at the root stays at the root.
+            if (!pathSegments.empty()) {
+                pathSegments.pop_back();
+            }
+        } else if (pathSegments.empty() || pathSegments.back().name == kUp) {
+            pathSegments.emplace_back(std::string(kUp));
+        } else {
+            pathSegments.pop_back();
+        }
+        return;
+    }
+    pathSegments.emplace_back(std::string(piece));
+}
+
+void Path::ApplyPieces(std::string_view text) {
+    // Grow at most once, and only when a piece actually needs room: joining a
+    // directory with a name or climbing by ".." then costs no reallocation.
+    bool grew = false;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('/', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        if (!grew && pathSegments.size() == pathSegments.capacity() && piece != kCurrent &&
+            piece != kUp) {
+            pathSegments.reserve(pathSegments.size() + 1 + CountSlashes(text.substr(end)));
+            grew = true;
+        }
+        ApplyPiece(piece);
+        begin = end + 1;
+    }
+    if (grew) {
+        pathSegments.shrink_to_fit();
+    }
+}
+
+bool Path::Navigate(const std::string& text) {
+    return NavigateText(text);
+}
+
+bool Path::NavigateText(std::string_view text) {
+    if (!IsTextValid(text)) {
+        return false;
+    }
+    if (text.front() == '/') {
+        *this = Path(std::string(text));
+        return true;
+    }
+    ApplyPieces(text);
+    ReEvaluate();
+    return true;
+}
+
+void Path::ReEvaluate() {
+    TextCheck check(forbiddenChars);
+    EmitText([&check](std::string_view chunk) { check.Feed(chunk); });
+    if (!check.Valid()) {
+        isValid = false;
+        return;
+    }
+    isAbsolute = check.Absolute();
+}
+
+template <typename Sink>
+void Path::EmitText(Sink&& sink) const {
+    if (pathSegments.empty()) {
+        sink(isAbsolute ? std::string_view("/") : kCurrent);
+        return;
+    }
+    if (isAbsolute) {
+        sink(std::string_view("/"));
+    }
+    const std::size_t last = pathSegments.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const std::string& name = pathSegments[i].name;
+        // Only an in-place edit can leave a "." segment; it writes nothing at all.
+        if (name == kCurrent) {
+            continue;
+        }
+        sink(std::string_view(name));
+        if (i != last) {
+            sink(std::string_view("/"));
+        }
+    }
+}
+
+std::size_t Path::Strlen() const {
+    std::size_t length = 0;
+    EmitText([&length](std::string_view chunk) { length += chunk.size(); });
+    return length;
+}
+
+std::string Path::ToString() const {
+    std::string text;
+    text.reserve(Strlen());
+    EmitText([&text](std::string_view chunk) { text.append(chunk); });
+    return text;
+}
+
+std::string Path::GetCurrentWorkingDirectoryAsString() {
+    char buffer[1024];
+    if (getcwd(buffer, sizeof buffer) == nullptr) {
+        return std::string();
+    }
+    return std::string(buffer);
+}
+
+Path Path::GetCurrentWorkingDirectory() {
+    return Path(GetCurrentWorkingDirectoryAsString());
+}
+
+bool Path::operator==(const Path& other) const {
+    return ToString() == other.ToString();
+}
+
+bool Path::operator!=(const Path& other) const {
+    return !(*this == other);
+}
+
+Path Path::Parent() const {
+    Path parent(*this);
+    parent.NavigateText(kUp);
+    return parent;
+}
+
+Path Path::operator--() {
+    NavigateText(kUp);
+    return *this;
+}
+
+Path Path::operator--(int) {
+    Path old(*this);
+    NavigateText(kUp);
+    return old;
+}
+
+Path Path::operator+(const std::string& text) const {
+    Path joined(*this);
+    joined.NavigateText(text);
+    return joined;
+}
+
+Path Path::operator+(const char* text) const {
+    Path joined(*this);
+    if (text != nullptr) {
+        joined.NavigateText(text);
+    }
+    return joined;
+}
+
+Path Path::operator+(const Path& other) const {
+    return *this + other.ToString();
+}
+
+void Path::operator+=(const std::string& text) {
+    NavigateText(text);
+}
+
+void Path::operator+=(const char* text) {
+    if (text != nullptr) {
+        NavigateText(text);
+    }
+}
+
+void Path::operator+=(const Path& other) {
+    NavigateText(other.ToString());
+}
+
+void Path::MakeAbsolute() {
+    Path absolute = GetCurrentWorkingDirectory();
+    absolute.NavigateText(ToString());
+    *this = std::move(absolute);
+}
+
+Path Path::ToAbsolute() const {
+    Path absolute(*this);
+    absolute.MakeAbsolute();
+    return absolute;
+}
+
+std::string Path::GetExtension() const {
+    if (pathSegments.empty()) {
+        return std::string();
+    }
+    const std::string& name = pathSegments.back().name;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return std::string();
+    }
+    return name.substr(dot + 1);
+}
+
+std::ostream& operator<<(std::ostream& stream, const Path& path) {
+    return stream << path.ToString();
+}
+
+}  // namespace Waypath
