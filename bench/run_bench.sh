@@ -66,12 +66,13 @@ check_arg_space() {
 }
 
 # Untimed run that keeps the console output: every corpus file must be read,
-# nothing may be reported on stderr. Its outputs are the reference for the
-# timed runs.
+# nothing may be reported on stderr. Its outputs, moved to ref.h and ref.cpp,
+# are the reference for the timed runs. All runs use the same --out value,
+# since the merged source names the merged header.
 verify_run() {
   local dir=$1 scratch=$2 files=$3
   shift 3
-  if ! (cd "$dir" && "$bin" -i "$@" -o "$scratch/ref" >"$scratch/stdout" 2>"$scratch/stderr"); then
+  if ! (cd "$dir" && "$bin" -i "$@" -o "$scratch/out" >"$scratch/stdout" 2>"$scratch/stderr"); then
     cat "$scratch/stderr" >&2
     die "twofold failed on $dir"
   fi
@@ -79,7 +80,9 @@ verify_run() {
   local read_count
   read_count=$(grep -c '^Reading file: ' "$scratch/stdout" || true)
   ((read_count == files)) || die "twofold read $read_count files of $files in $dir"
-  [[ -f $scratch/ref.h && -f $scratch/ref.cpp ]] || die "twofold wrote no output for $dir"
+  [[ -f $scratch/out.h && -f $scratch/out.cpp ]] || die "twofold wrote no output for $dir"
+  mv "$scratch/out.h" "$scratch/ref.h"
+  mv "$scratch/out.cpp" "$scratch/ref.cpp"
 }
 
 results=$(mktemp)
@@ -103,10 +106,10 @@ for n in "${sizes[@]}"; do
   verify_run "$dir" "$scratch" "$files" "${inputs[@]}"
 
   for ((i = 1; i <= runs; i++)); do
-    rm -f "$scratch/run.h" "$scratch/run.cpp"
-    result=$(measure run --cwd "$dir" --stdout /dev/null -- "$bin" -i "${inputs[@]}" -o "$scratch/run")
+    rm -f "$scratch/out.h" "$scratch/out.cpp"
+    result=$(measure run --cwd "$dir" --stdout /dev/null -- "$bin" -i "${inputs[@]}" -o "$scratch/out")
     for ext in h cpp; do
-      cmp -s "$scratch/ref.$ext" "$scratch/run.$ext" ||
+      cmp -s "$scratch/ref.$ext" "$scratch/out.$ext" ||
         die "twofold run $i on $dir wrote a .$ext output that differs from the first run (kept in $scratch)"
     done
     note "$n files: twofold run $i/$runs: $result (s, KiB)"
