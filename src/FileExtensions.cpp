@@ -1,0 +1,25 @@
+#include "FileExtensions.h"
+
+#include "Console.h"
+#include "StringTools.h"
+
+std::unordered_set<std::string> FileExtensions::extensionsHeader;
+std::unordered_set<std::string> FileExtensions::extensionsSource;
+
+void FileExtensions::AddHeaderExtension(const std::string& extension) {
+    Console::Progress("Registered header extension: ", extension);
+    extensionsHeader.insert(StringTools::ToLower(extension));
+}
+
+void FileExtensions::AddSourceExtension(const std::string& extension) {
+    Console::Progress("Registered source extension: ", extension);
+    extensionsSource.insert(StringTools::ToLower(extension));
+}
+
+bool FileExtensions::IsHeaderExtension(const std::string& extension) {
+    return extensionsHeader.count(StringTools::ToLower(extension)) != 0;
+}
+
+bool FileExtensions::IsSourceExtension(const std::string& extension) {
+    return extensionsSource.count(StringTools::ToLower(extension)) != 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Text helpers of the tool itself; the libraries carry their own.
+class StringTools {
+public:
+    // Lowers ASCII capitals and the Latin-1 capitals A, O and U with diaeresis, byte by
+    // byte; the text is not decoded, so every other byte stays as it is.
+    static std::string ToLower(const std::string& text);
+};
