@@ -10,6 +10,7 @@
 std::vector<std::unique_ptr<File>> FileDictionary::files;
 std::vector<HeaderFile*> FileDictionary::headerFiles;
 std::vector<SourceFile*> FileDictionary::sourceFiles;
+std::unordered_map<std::string, File*> FileDictionary::filesByPath;
 
 namespace {
 
@@ -21,11 +22,23 @@ ReadResult ReadText(const std::string& fileName, std::string& text) {
     if (!stream.good()) {
         return ReadResult::CANNOT_OPEN;
     }
-    constexpr std::size_t kChunk = 1 << 16;
-    char buffer[kChunk];
-    while (stream.read(buffer, kChunk) || stream.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+    // The size that seeking reports is only a hint (a directory reports a huge one, special
+    // files none); it is trusted once the first chunk has been read in full.
+    std::streambuf& buffer = *stream.rdbuf();
+    const std::streamoff sizeHint = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    buffer.pubseekoff(0, std::ios::beg, std::ios::in);
+    constexpr std::streamoff kLargestHint = std::streamoff(1) << 32;
+    const std::size_t hintedCapacity =
+        sizeHint > 0 && sizeHint < kLargestHint ? static_cast<std::size_t>(sizeHint) + 1 : 0;
+
+    text.resize(std::size_t(1) << 16);
+    std::size_t filled = 0;
+    while (stream.read(&text[filled], static_cast<std::streamsize>(text.size() - filled))) {
+        filled = text.size();
+        text.resize(std::max(hintedCapacity, text.size() * 2));
     }
+    filled += static_cast<std::size_t>(stream.gcount());
+    text.resize(filled);
     // End of file sets eof and fail; a failing read (a directory, an I/O error) sets bad.
     if (stream.bad()) {
         text.clear();
@@ -40,7 +53,14 @@ ReadResult ReadText(const std::string& fileName, std::string& text) {
 }  // namespace
 
 void FileDictionary::ReadFile(const Waypath::Path& path) {
-    if (IsFileAlreadyLoaded(path)) {
+    if (File* file = LoadRecord(path)) {
+        FileParser::Parse(file);
+    }
+}
+
+File* FileDictionary::LoadRecord(const Waypath::Path& path) {
+    std::string pathText = path.ToString();
+    if (filesByPath.count(pathText) != 0) {
         Console::FailAndExit("Fail! File already loaded! Path: ", path);
     }
     Console::Progress("Reading file: ", path);
@@ -60,27 +80,31 @@ void FileDictionary::ReadFile(const Waypath::Path& path) {
     } else {
         Console::FailAndExit("Fail! File extension unknown #1! Path: ", path);
     }
+    filesByPath.emplace(pathText, file);
 
     std::string text;
-    switch (ReadText(path.ToString(), text)) {
+    switch (ReadText(pathText, text)) {
         case ReadResult::CANNOT_OPEN:
             Console::Fail("Fail! Unable to open ifilestream! Path: ", path);
-            return;
+            return nullptr;
         case ReadResult::CANNOT_READ:
             Console::Fail("Fail! Unable to read ifilestream! Path: ", path);
-            return;
+            return nullptr;
         case ReadResult::OK:
             break;
     }
     file->rawContent = text;
     file->content = std::move(text);
-    FileParser::Parse(file);
+    return file;
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {
-    return std::any_of(files.begin(), files.end(), [&path](const std::unique_ptr<File>& file) {
-        return file->path.ToString() == path.ToString();
-    });
+    return filesByPath.count(path.ToString()) != 0;
+}
+
+File* FileDictionary::FindFile(const std::string& pathText) {
+    const auto found = filesByPath.find(pathText);
+    return found == filesByPath.end() ? nullptr : found->second;
 }
 
 const std::vector<std::unique_ptr<File>>* FileDictionary::GetAllFiles() {
@@ -96,6 +120,7 @@ const std::vector<SourceFile*>* FileDictionary::GetAllSourceFiles() {
 }
 
 void FileDictionary::Free() {
+    filesByPath.clear();
     headerFiles.clear();
     sourceFiles.clear();
     files.clear();

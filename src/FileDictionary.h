@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "File.h"
@@ -18,6 +19,12 @@ public:
     static void ReadFile(const Waypath::Path& path);
     static bool IsFileAlreadyLoaded(const Waypath::Path& path);
 
+    // The first half of ReadFile: creates the record and reads its text, but does not parse
+    // it. Gives null when the file could not be opened or read (its empty record stays).
+    static File* LoadRecord(const Waypath::Path& path);
+    // The record loaded under this path text, or null.
+    static File* FindFile(const std::string& pathText);
+
     static const std::vector<std::unique_ptr<File>>* GetAllFiles();
     static const std::vector<HeaderFile*>* GetAllHeaderFiles();
     static const std::vector<SourceFile*>* GetAllSourceFiles();
@@ -28,4 +35,6 @@ public:
     static std::vector<std::unique_ptr<File>> files;
     static std::vector<HeaderFile*> headerFiles;
     static std::vector<SourceFile*> sourceFiles;
+    // Index of `files` by path text, so that looking a path up does not scan every record.
+    static std::unordered_map<std::string, File*> filesByPath;
 };

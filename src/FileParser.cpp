@@ -1,6 +1,6 @@
 #include "FileParser.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "Console.h"
 #include "File.h"
@@ -8,20 +8,29 @@
 
 namespace {
 
-// Calls keep(line) for every line of text (without its line feed) and rebuilds the text
-// from the lines it keeps, each followed by one line feed.
+// Cuts the first line (without its line feed) off the front of rest.
+std::string_view TakeLine(std::string_view& rest) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return line;
+}
+
+void AppendLine(std::string& text, std::string_view line) {
+    text.append(line);
+    text.push_back('\n');
+}
+
+// Calls keep(line) for every line of text and rebuilds the text from the lines it keeps,
+// each followed by one line feed.
 template <typename KeepLine>
 std::string FilterLines(const std::string& text, KeepLine keep) {
     std::string kept;
     kept.reserve(text.size());
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (std::string_view rest(text); !rest.empty();) {
+        const std::string_view line = TakeLine(rest);
         if (keep(line)) {
-            kept.append(line);
-            kept.push_back('\n');
+            AppendLine(kept, line);
         }
     }
     return kept;
@@ -36,11 +45,27 @@ bool ContinuesOnNextLine(std::string_view line) {
     return !line.empty() && line.back() == '\\';
 }
 
+// The passes that run before the include pass.
+void BeginParse(File* file) {
+    Console::Progress("Parsing file ", file->path);
+    FileParser::StripBlanks(file);
+}
+
+// The include pass of one file, suspended while the files it reaches are loaded.
+struct IncludePass {
+    explicit IncludePass(File* parsed) : file(parsed), rest(parsed->content) {
+        kept.reserve(parsed->content.size());
+    }
+
+    File* file;
+    std::string_view rest;  // the lines not looked at yet; content stays unchanged meanwhile
+    std::string kept;
+};
+
 }  // namespace
 
 void FileParser::Parse(File* file) {
-    Console::Progress("Parsing file ", file->path);
-    StripBlanks(file);
+    BeginParse(file);
     ParseIncludes(file);
     StripPragmaOnce(file);
 }
@@ -76,20 +101,39 @@ bool FileParser::FindQuotedInclude(std::string_view line, std::string_view& incl
 }
 
 void FileParser::ParseIncludes(File* file) {
-    // The included files are loaded while this pass runs; the record keeps its address and
-    // its content is only replaced once every line has been looked at.
-    file->content = FilterLines(file->content, [file](std::string_view line) {
+    // Loading is depth first: a newly found include is read and parsed before the next line
+    // of its includer. The waiting passes live on an explicit stack rather than the call
+    // stack, so that include chains of any depth load without exhausting it.
+    std::vector<IncludePass> passes;
+    passes.emplace_back(file);
+    while (!passes.empty()) {
+        IncludePass& pass = passes.back();
+        if (pass.rest.empty()) {
+            File* parsed = pass.file;
+            parsed->content = std::move(pass.kept);
+            passes.pop_back();
+            // The file that this call began with finishes in Parse.
+            if (parsed != file) {
+                StripPragmaOnce(parsed);
+            }
+            continue;
+        }
+        const std::string_view line = TakeLine(pass.rest);
         std::string_view includeText;
         if (!FindQuotedInclude(line, includeText)) {
-            return true;
+            AppendLine(pass.kept, line);
+            continue;
         }
-        const Waypath::Path resolved = file->directory + std::string(includeText);
-        file->includes.push_back(resolved);
-        if (!FileDictionary::IsFileAlreadyLoaded(resolved)) {
-            FileDictionary::ReadFile(resolved);
+        const Waypath::Path& resolved =
+            pass.file->includes.emplace_back(pass.file->directory + std::string(includeText));
+        if (FileDictionary::IsFileAlreadyLoaded(resolved)) {
+            continue;
         }
-        return false;
-    });
+        if (File* included = FileDictionary::LoadRecord(resolved)) {
+            BeginParse(included);
+            passes.emplace_back(included);  // `pass` and `resolved` are not used after this
+        }
+    }
 }
 
 void FileParser::StripPragmaOnce(File* file) {

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <queue>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "ArgloomInstance.h"
 #include "Console.h"
 #include "FileDictionary.h"
 
 namespace {
-
-using EmittedSet = std::unordered_set<Waypath::Path, Waypath::PathHasher>;
 
 void AppendBlock(std::string& text, const File& file) {
     text += "\n/*** ";
@@ -19,21 +21,49 @@ void AppendBlock(std::string& text, const File& file) {
     text += file.content;
 }
 
-bool IsReady(const HeaderFile& header, const EmittedSet& emitted) {
-    return std::all_of(header.includes.begin(), header.includes.end(),
-                       [&emitted](const Waypath::Path& include) { return emitted.count(include); });
-}
+// The include relation among the headers, by position in load order.
+struct HeaderGraph {
+    explicit HeaderGraph(const std::vector<HeaderFile*>& headers)
+        : pendingIncludes(headers.size(), 0), dependents(headers.size()) {
+        std::unordered_map<std::string, std::size_t> positionByPath;
+        positionByPath.reserve(headers.size());
+        for (std::size_t position = 0; position < headers.size(); ++position) {
+            positionByPath.emplace(headers[position]->path.ToString(), position);
+        }
+        for (std::size_t position = 0; position < headers.size(); ++position) {
+            for (const Waypath::Path& include : headers[position]->includes) {
+                // Every entry counts, repeats included; one that names a source file is
+                // never emitted and so keeps its header waiting.
+                ++pendingIncludes[position];
+                const auto found = positionByPath.find(include.ToString());
+                if (found != positionByPath.end()) {
+                    dependents[found->second].push_back(position);
+                }
+            }
+        }
+    }
+
+    std::vector<std::size_t> pendingIncludes;          // entries not emitted yet
+    std::vector<std::vector<std::size_t>> dependents;  // one entry per include line naming it
+};
 
 bool IsLoadedAsSource(const Waypath::Path& path) {
-    const auto& sources = *FileDictionary::GetAllSourceFiles();
-    return std::any_of(sources.begin(), sources.end(),
-                       [&path](const SourceFile* source) { return source->path == path; });
+    const File* file = FileDictionary::FindFile(path.ToString());
+    return file != nullptr && file->type == SOURCE;
 }
 
-// Called when no remaining header is ready: names the header that blocks the ordering and
-// ends the run.
-[[noreturn]] void FailOnBlockedHeaders(const std::vector<HeaderFile*>& remaining,
-                                       const EmittedSet& emitted) {
+// Called when headers remain but none is ready: names the header that blocks the ordering
+// and ends the run.
+[[noreturn]] void FailOnBlockedHeaders(const std::vector<HeaderFile*>& headers,
+                                       const std::vector<bool>& emitted) {
+    std::vector<const HeaderFile*> remaining;
+    std::unordered_map<std::string, const HeaderFile*> remainingByPath;
+    for (std::size_t position = 0; position < headers.size(); ++position) {
+        if (!emitted[position]) {
+            remaining.push_back(headers[position]);
+            remainingByPath.emplace(headers[position]->path.ToString(), headers[position]);
+        }
+    }
     for (const HeaderFile* header : remaining) {
         if (std::any_of(header->includes.begin(), header->includes.end(), IsLoadedAsSource)) {
             Console::FailAndExit("Fail! Header file includes a source file! Path: ", header->path);
@@ -44,21 +74,30 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     std::unordered_set<const HeaderFile*> seen;
     const HeaderFile* header = remaining.front();
     while (seen.insert(header).second) {
-        const auto pending = std::find_if(
-            header->includes.begin(), header->includes.end(),
-            [&emitted](const Waypath::Path& include) { return !emitted.count(include); });
-        if (pending == header->includes.end()) {
+        const HeaderFile* next = nullptr;
+        for (const Waypath::Path& include : header->includes) {
+            const auto found = remainingByPath.find(include.ToString());
+            if (found != remainingByPath.end()) {
+                next = found->second;
+                break;
+            }
+        }
+        if (next == nullptr) {
             break;
         }
-        const auto next =
-            std::find_if(remaining.begin(), remaining.end(),
-                         [&pending](const HeaderFile* h) { return h->path == *pending; });
-        if (next == remaining.end()) {
-            break;
-        }
-        header = *next;
+        header = next;
     }
     Console::FailAndExit("Fail! Header include cycle! Path: ", header->path);
+}
+
+// An upper bound of the bytes that the blocks of these records take, banners included.
+template <typename Record>
+std::size_t MergedSize(const std::vector<Record*>& records) {
+    std::size_t size = 0;
+    for (const Record* record : records) {
+        size += record->content.size() + record->path.Strlen() + 16;
+    }
+    return size;
 }
 
 }  // namespace
@@ -81,29 +120,45 @@ void Merger::CompileAndCreate() {
 
 std::string Merger::CompileHeaderFile() {
     Console::Progress("Compiling header file...");
-    std::vector<HeaderFile*> remaining = *FileDictionary::GetAllHeaderFiles();
-    EmittedSet emitted;
+    const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
+    HeaderGraph graph(headers);
     std::string text = "#pragma once\n";
+    text.reserve(text.size() + MergedSize(headers));
 
-    // Each pass emits the first ready header in load order, then starts over.
-    while (!remaining.empty()) {
-        const auto ready =
-            std::find_if(remaining.begin(), remaining.end(),
-                         [&emitted](const HeaderFile* h) { return IsReady(*h, emitted); });
-        if (ready == remaining.end()) {
-            FailOnBlockedHeaders(remaining, emitted);
+    // Emits, again and again, the first ready header in load order: the heap holds exactly
+    // the ready headers that are not emitted yet, keyed by their load position.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t position = 0; position < headers.size(); ++position) {
+        if (graph.pendingIncludes[position] == 0) {
+            ready.push(position);
         }
-        AppendBlock(text, **ready);
-        emitted.insert((*ready)->path);
-        remaining.erase(ready);
+    }
+    std::vector<bool> emitted(headers.size(), false);
+    std::size_t emittedCount = 0;
+    while (!ready.empty()) {
+        const std::size_t position = ready.top();
+        ready.pop();
+        AppendBlock(text, *headers[position]);
+        emitted[position] = true;
+        ++emittedCount;
+        for (const std::size_t dependent : graph.dependents[position]) {
+            if (--graph.pendingIncludes[dependent] == 0) {
+                ready.push(dependent);
+            }
+        }
+    }
+    if (emittedCount < headers.size()) {
+        FailOnBlockedHeaders(headers, emitted);
     }
     return text;
 }
 
 std::string Merger::CompileSourceFile(const std::string& headerFileName) {
     Console::Progress("Compiling source file...");
+    const std::vector<SourceFile*>& sources = *FileDictionary::GetAllSourceFiles();
     std::string text = "#include \"" + headerFileName + "\"\n";
-    for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {
+    text.reserve(text.size() + MergedSize(sources));
+    for (const SourceFile* source : sources) {
         AppendBlock(text, *source);
         text += '\n';
     }

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "FileDictionary.h"
+#include "FileExtensions.h"
+#include "Merger.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+// The ordering rule in its plainest form: each pass scans the remaining headers in load
+// order and emits the first one whose include entries have all been emitted.
+std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
+    std::vector<const HeaderFile*> remaining(headers.begin(), headers.end());
+    std::unordered_set<std::string> emitted;
+    std::string text = "#pragma once\n";
+    while (!remaining.empty()) {
+        auto ready = remaining.begin();
+        for (; ready != remaining.end(); ++ready) {
+            bool allEmitted = true;
+            for (const Waypath::Path& include : (*ready)->includes) {
+                allEmitted = allEmitted && emitted.count(include.ToString()) != 0;
+            }
+            if (allEmitted) {
+                break;
+            }
+        }
+        if (ready == remaining.end()) {
+            return "no ready header";
+        }
+        text += "\n/*** " + (*ready)->path.ToString() + " ***/\n\n" + (*ready)->content;
+        emitted.insert((*ready)->path.ToString());
+        remaining.erase(ready);
+    }
+    return text;
+}
+
+// Headers in three folders, each including a few headers with a higher number (so there is
+// no cycle) by relative paths, some twice; sources include random headers.
+std::vector<e2e::FixtureFile> RandomCodeBase(unsigned seed, int headerCount, int sourceCount) {
+    const std::string folders[] = {"core", "core/mem", "net"};
+    const std::string upFrom[] = {"../", "../../", "../"};
+    std::mt19937 random(seed);
+    auto below = [&random](int bound) { return static_cast<int>(random() % bound); };
+    auto folderOf = [&folders](int header) { return folders[header % 3]; };
+    auto includeLine = [&](int fromFolder, int header) {
+        const std::string prefix = fromFolder < 0 ? "" : upFrom[fromFolder];
+        return "#include \"" + prefix + folderOf(header) + "/h" + std::to_string(header) +
+               ".h\"\n";
+    };
+
+    std::vector<e2e::FixtureFile> files;
+    for (int header = 0; header < headerCount; ++header) {
+        std::string text = "#pragma once\n";
+        const int includes = header + 1 < headerCount ? below(4) : 0;
+        for (int i = 0; i < includes; ++i) {
+            const int target = header + 1 + below(headerCount - header - 1);
+            text += includeLine(header % 3, target);
+            if (below(8) == 0) {
+                text += includeLine(header % 3, target);
+            }
+        }
+        text += "int h" + std::to_string(header) + ";\n";
+        files.push_back({folderOf(header) + "/h" + std::to_string(header) + ".h", text});
+    }
+    for (int source = 0; source < sourceCount; ++source) {
+        std::string text;
+        for (int i = 0; i < 3; ++i) {
+            text += includeLine(-1, below(headerCount));
+        }
+        files.push_back({"s" + std::to_string(source) + ".cpp", text + "int main();\n"});
+    }
+    return files;
+}
+
+TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
+    std::ostringstream quiet;
+    std::streambuf* const previous = std::cout.rdbuf(quiet.rdbuf());
+    FileExtensions::AddHeaderExtension("h");
+    FileExtensions::AddSourceExtension("cpp");
+
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        e2e::TempDir dir;
+        e2e::WriteTree(dir.Path(), RandomCodeBase(seed, 300, 40));
+        for (int source = 0; source < 40; ++source) {
+            const Waypath::Path input(dir.Join("s" + std::to_string(source) + ".cpp"));
+            if (!FileDictionary::IsFileAlreadyLoaded(input)) {
+                FileDictionary::ReadFile(input);
+            }
+        }
+        const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
+        ASSERT_GT(headers.size(), 100u) << "seed " << seed;
+        EXPECT_EQ(Merger::CompileHeaderFile(), ReferenceHeaderText(headers)) << "seed " << seed;
+        FileDictionary::Free();
+    }
+    std::cout.rdbuf(previous);
+}
+
+}  // namespace
