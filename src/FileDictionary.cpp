@@ -1,6 +1,5 @@
 #include "FileDictionary.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "Console.h"
@@ -18,27 +17,21 @@ enum class ReadResult { OK, CANNOT_OPEN, CANNOT_READ };
 
 // Reads the whole file; a last line without a line feed gets one, like a line-by-line read.
 ReadResult ReadText(const std::string& fileName, std::string& text) {
-    std::ifstream stream(fileName, std::ios::binary);
+    // Unbuffered, so that reads go straight into the chunk: a stream buffer of its own for
+    // every file would be allocated and copied through for nothing.
+    std::ifstream stream;
+    stream.rdbuf()->pubsetbuf(nullptr, 0);
+    stream.open(fileName, std::ios::binary);
     if (!stream.good()) {
         return ReadResult::CANNOT_OPEN;
     }
-    // The size that seeking reports is only a hint (a directory reports a huge one, special
-    // files none); it is trusted once the first chunk has been read in full.
-    std::streambuf& buffer = *stream.rdbuf();
-    const std::streamoff sizeHint = buffer.pubseekoff(0, std::ios::end, std::ios::in);
-    buffer.pubseekoff(0, std::ios::beg, std::ios::in);
-    constexpr std::streamoff kLargestHint = std::streamoff(1) << 32;
-    const std::size_t hintedCapacity =
-        sizeHint > 0 && sizeHint < kLargestHint ? static_cast<std::size_t>(sizeHint) + 1 : 0;
-
-    text.resize(std::size_t(1) << 16);
-    std::size_t filled = 0;
-    while (stream.read(&text[filled], static_cast<std::streamsize>(text.size() - filled))) {
-        filled = text.size();
-        text.resize(std::max(hintedCapacity, text.size() * 2));
+    // Most files fit in the first chunk, so the text is allocated once at its exact size.
+    // Loading does not recurse, so the chunk can live on the stack.
+    constexpr std::streamsize kChunkSize = 1 << 16;
+    char chunk[kChunkSize];
+    while (stream.read(chunk, kChunkSize) || stream.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
     }
-    filled += static_cast<std::size_t>(stream.gcount());
-    text.resize(filled);
     // End of file sets eof and fail; a failing read (a directory, an I/O error) sets bad.
     if (stream.bad()) {
         text.clear();

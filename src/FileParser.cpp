@@ -1,5 +1,6 @@
 #include "FileParser.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Console.h"
@@ -8,32 +9,57 @@
 
 namespace {
 
-// Cuts the first line (without its line feed) off the front of rest.
-std::string_view TakeLine(std::string_view& rest) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    return line;
-}
-
-void AppendLine(std::string& text, std::string_view line) {
-    text.append(line);
-    text.push_back('\n');
-}
-
-// Calls keep(line) for every line of text and rebuilds the text from the lines it keeps,
-// each followed by one line feed.
-template <typename KeepLine>
-std::string FilterLines(const std::string& text, KeepLine keep) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (std::string_view rest(text); !rest.empty();) {
-        const std::string_view line = TakeLine(rest);
-        if (keep(line)) {
-            AppendLine(kept, line);
+// Filters the lines of a text in place. The kept lines move towards the front; the lines
+// not read yet are untouched, so a view of the line being looked at stays valid while the
+// keep decision runs (and, for includes, while other files load).
+class LineFilter {
+public:
+    explicit LineFilter(std::string& text) : text_(text) {
+        // A final line without a line feed gets one, so that no kept line ever grows.
+        if (!text_.empty() && text_.back() != '\n') {
+            text_.push_back('\n');
         }
     }
-    return kept;
+
+    bool Done() const { return read_ == text_.size(); }
+
+    std::string_view NextLine() {
+        const std::size_t end = text_.find('\n', read_);
+        const std::string_view line(text_.data() + read_, end - read_);
+        lineStart_ = read_;
+        read_ = end + 1;
+        return line;
+    }
+
+    // Keeps the line last returned by NextLine, with its line feed.
+    void KeepLine() {
+        const std::size_t length = read_ - lineStart_;
+        if (write_ != lineStart_) {
+            std::copy(text_.begin() + static_cast<std::ptrdiff_t>(lineStart_),
+                      text_.begin() + static_cast<std::ptrdiff_t>(read_),
+                      text_.begin() + static_cast<std::ptrdiff_t>(write_));
+        }
+        write_ += length;
+    }
+
+    void Finish() { text_.resize(write_); }
+
+private:
+    std::string& text_;
+    std::size_t read_ = 0;
+    std::size_t write_ = 0;
+    std::size_t lineStart_ = 0;
+};
+
+template <typename KeepLine>
+void FilterLines(std::string& text, KeepLine keep) {
+    LineFilter filter(text);
+    while (!filter.Done()) {
+        if (keep(filter.NextLine())) {
+            filter.KeepLine();
+        }
+    }
+    filter.Finish();
 }
 
 // A line whose last character (before an optional carriage return) is a backslash continues
@@ -53,13 +79,10 @@ void BeginParse(File* file) {
 
 // The include pass of one file, suspended while the files it reaches are loaded.
 struct IncludePass {
-    explicit IncludePass(File* parsed) : file(parsed), rest(parsed->content) {
-        kept.reserve(parsed->content.size());
-    }
+    explicit IncludePass(File* parsed) : file(parsed), lines(parsed->content) {}
 
     File* file;
-    std::string_view rest;  // the lines not looked at yet; content stays unchanged meanwhile
-    std::string kept;
+    LineFilter lines;
 };
 
 }  // namespace
@@ -78,7 +101,7 @@ void FileParser::StripBlanks(File* file) {
     // A blank line right after a continued line ends that line (a multi-line macro, say);
     // dropping it would glue the next line onto the macro, so it stays.
     bool previousContinues = false;
-    file->content = FilterLines(file->content, [&previousContinues](std::string_view line) {
+    FilterLines(file->content, [&previousContinues](std::string_view line) {
         const bool keep = !IsBlank(line) || previousContinues;
         previousContinues = ContinuesOnNextLine(line);
         return keep;
@@ -108,9 +131,9 @@ void FileParser::ParseIncludes(File* file) {
     passes.emplace_back(file);
     while (!passes.empty()) {
         IncludePass& pass = passes.back();
-        if (pass.rest.empty()) {
+        if (pass.lines.Done()) {
             File* parsed = pass.file;
-            parsed->content = std::move(pass.kept);
+            pass.lines.Finish();
             passes.pop_back();
             // The file that this call began with finishes in Parse.
             if (parsed != file) {
@@ -118,10 +141,9 @@ void FileParser::ParseIncludes(File* file) {
             }
             continue;
         }
-        const std::string_view line = TakeLine(pass.rest);
         std::string_view includeText;
-        if (!FindQuotedInclude(line, includeText)) {
-            AppendLine(pass.kept, line);
+        if (!FindQuotedInclude(pass.lines.NextLine(), includeText)) {
+            pass.lines.KeepLine();
             continue;
         }
         const Waypath::Path& resolved =
@@ -137,7 +159,7 @@ void FileParser::ParseIncludes(File* file) {
 }
 
 void FileParser::StripPragmaOnce(File* file) {
-    file->content = FilterLines(file->content, [](std::string_view line) {
+    FilterLines(file->content, [](std::string_view line) {
         return line.find("#pragma once") == std::string_view::npos;
     });
 }
