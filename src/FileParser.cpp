@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "File.h"
 #include "FileDictionary.h"
+#include "IncludeSearch.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void FileParser::ParseIncludes(File* file) {
         if (!FindQuotedInclude(line, includeText)) {
             return true;
         }
-        const Waypath::Path resolved = file->directory + std::string(includeText);
+        const Waypath::Path resolved = IncludeSearch::Resolve(file->directory, includeText);
         file->includes.push_back(resolved);
         if (!FileDictionary::IsFileAlreadyLoaded(resolved)) {
             FileDictionary::ReadFile(resolved);

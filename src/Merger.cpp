@@ -7,6 +7,8 @@
 #include "ArgloomInstance.h"
 #include "Console.h"
 #include "FileDictionary.h"
+#include "HeaderCycle.h"
+#include "WriteIfChanged.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     // unemitted include from any of them must come back to a header already seen.
     std::unordered_set<const HeaderFile*> seen;
     const HeaderFile* header = remaining.front();
+    std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
         const auto pending = std::find_if(
             header->includes.begin(), header->includes.end(),
@@ -57,8 +60,9 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
             break;
         }
         header = *next;
+        walk.push_back(header->path);
     }
-    Console::FailAndExit("Fail! Header include cycle! Path: ", header->path);
+    HeaderCycle::FailAndExit(walk);
 }
 
 }  // namespace
@@ -112,6 +116,9 @@ std::string Merger::CompileSourceFile(const std::string& headerFileName) {
 
 void Merger::WriteFile(const std::string& fileName, const std::string& text) {
     Console::Progress("Writing file: ", fileName);
+    if (WriteIfChanged::KeepsExisting(fileName, text)) {
+        return;
+    }
     std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
     if (!stream.good()) {
         Console::FailAndExit("Fail! Unable to open ofilestream for ", fileName);
