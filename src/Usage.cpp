@@ -24,7 +24,8 @@ Blank lines, quoted include lines and "#pragma once" lines are dropped.
 
 An option's values are the arguments after it, up to the next argument that
 begins with "--". The first occurrence of an option counts. Options without a
-value (flags) drop any value given to them.
+value (flags) drop any value given to them. --help, -h and --version are
+answered wherever they stand, before anything else is read.
 
 Options:
   -i, --in FILE...         Files to load, in this order. Required.
