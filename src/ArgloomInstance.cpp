@@ -9,6 +9,9 @@ void Cmdline::InitArgloom(int argc, const char* const* argv) {
     cmdline.RegisterAbbreviation("-o", "--out");
     cmdline.RegisterAbbreviation("-oh", "--out-header");
     cmdline.RegisterAbbreviation("-os", "--out-source");
+    cmdline.RegisterAbbreviation("-I", "--include-dir");
+    cmdline.RegisterAbbreviation("-q", "--quiet");
+    cmdline.RegisterAbbreviation("-h", "--help");
 
     cmdline.RegisterConstraints({
         ParamConstraint("--in", true, Argl::LIST, {}, true),
@@ -19,6 +22,19 @@ void Cmdline::InitArgloom(int argc, const char* const* argv) {
                         true),
         ParamConstraint("--file-extensions-header", true, Argl::LIST,
                         {"hpp", "h", "h++", "hh", "hxx"}, true),
+        ParamConstraint("--include-dir", true, Argl::LIST, {}, false),
+        ParamConstraint::TypeSafety("--depfile", Argl::STRING, true),
+        // Flags: a VOID constraint drops whatever values follow them, so only their
+        // presence counts.
+        ParamConstraint::TypeSafety("--write-if-changed", Argl::VOID, true),
+        ParamConstraint::TypeSafety("--line-directives", Argl::VOID, true),
+        ParamConstraint::TypeSafety("--warn-conditional", Argl::VOID, true),
+        ParamConstraint::TypeSafety("--list", Argl::VOID, true),
+        ParamConstraint::TypeSafety("--quiet", Argl::VOID, true),
+        // Answered before parsing (see Usage), so that they work without --in; registered
+        // for the same typing as every other flag.
+        ParamConstraint::TypeSafety("--help", Argl::VOID, true),
+        ParamConstraint::TypeSafety("--version", Argl::VOID, true),
     });
 
     cmdline.Parse(argc, argv);

@@ -8,6 +8,7 @@ public:
     static Argl::Argloom cmdline;
 
     // Registers the abbreviations and constraints of the tool's options, then parses.
-    // A missing --in or a value of the wrong type ends the process with a "Fatal error:" line.
+    // A missing --in or a value of the wrong type ends the process with a "Fatal error:" line,
+    // which is why --help and --version are answered before this runs.
     static void InitArgloom(int argc, const char* const* argv);
 };

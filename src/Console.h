@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Waypath {
 class Path;
@@ -11,15 +13,34 @@ class Path;
 // file name, then a line feed, flushed at once. Failure lines go to standard error.
 class Console {
 public:
+    // Quiet drops the progress lines; results, warnings and failures still appear.
+    static void SetQuiet(bool quiet);
+
     static void Progress(std::string_view literal);
     static void Progress(std::string_view literal, const std::string& name);
     static void Progress(std::string_view literal, const Waypath::Path& path);
 
+    // A line that is the result the user asked for (a listing), printed even when quiet.
+    static void Result(std::string_view text);
+    // Writes a whole block of text as it is, with no line feed added.
+    static void ResultBlock(std::string_view text);
+
+    // A warning on standard error: the literal, the path, a colon and the line number.
+    static void Warn(std::string_view literal, const Waypath::Path& path, std::size_t line);
+
     static void Fail(std::string_view literal, const Waypath::Path& path);
+    // The literal, the first path, the joining literal and the second path.
+    static void Fail(std::string_view literal, const Waypath::Path& from, std::string_view joint,
+                     const Waypath::Path& to);
 
     // Writes the failure line and ends the process at once with status 255, running no
     // destructors: the run cannot go on and nothing more may be written.
     [[noreturn]] static void FailAndExit(std::string_view literal);
     [[noreturn]] static void FailAndExit(std::string_view literal, const std::string& name);
     [[noreturn]] static void FailAndExit(std::string_view literal, const Waypath::Path& path);
+    // Ends the process like FailAndExit, after failure lines written with Fail.
+    [[noreturn]] static void Exit();
+
+private:
+    static bool quiet;
 };

@@ -6,6 +6,7 @@
 #include "Console.h"
 #include "File.h"
 #include "FileDictionary.h"
+#include "IncludeSearch.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ void FileParser::ParseIncludes(File* file) {
             pass.lines.KeepLine();
             continue;
         }
-        const Waypath::Path& resolved =
-            pass.file->includes.emplace_back(pass.file->directory + std::string(includeText));
+        const Waypath::Path& resolved = pass.file->includes.emplace_back(
+            IncludeSearch::Resolve(pass.file->directory, includeText));
         if (FileDictionary::IsFileAlreadyLoaded(resolved)) {
             continue;
         }

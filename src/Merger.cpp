@@ -11,6 +11,8 @@
 #include "ArgloomInstance.h"
 #include "Console.h"
 #include "FileDictionary.h"
+#include "HeaderCycle.h"
+#include "WriteIfChanged.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     // unemitted include from any of them must come back to a header already seen.
     std::unordered_set<const HeaderFile*> seen;
     const HeaderFile* header = remaining.front();
+    std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
         const HeaderFile* next = nullptr;
         for (const Waypath::Path& include : header->includes) {
@@ -86,8 +89,9 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
             break;
         }
         header = next;
+        walk.push_back(header->path);
     }
-    Console::FailAndExit("Fail! Header include cycle! Path: ", header->path);
+    HeaderCycle::FailAndExit(walk);
 }
 
 // An upper bound of the bytes that the blocks of these records take, banners included.
@@ -167,6 +171,9 @@ std::string Merger::CompileSourceFile(const std::string& headerFileName) {
 
 void Merger::WriteFile(const std::string& fileName, const std::string& text) {
     Console::Progress("Writing file: ", fileName);
+    if (WriteIfChanged::KeepsExisting(fileName, text)) {
+        return;
+    }
     std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
     if (!stream.good()) {
         Console::FailAndExit("Fail! Unable to open ofilestream for ", fileName);

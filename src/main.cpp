@@ -2,14 +2,24 @@
 #include <stdexcept>
 
 #include "ArgloomInstance.h"
+#include "BuildOptions.h"
+#include "ConditionalIncludes.h"
 #include "Console.h"
+#include "DepFile.h"
 #include "FileDictionary.h"
 #include "FileExtensions.h"
+#include "LineDirectives.h"
+#include "Listing.h"
 #include "Merger.h"
+#include "Usage.h"
 
 int main(int argc, char** argv) {
     // Every console line is flushed on its own; the C streams are never used.
     std::ios::sync_with_stdio(false);
+
+    if (Usage::AnswerInfoRequest(argc, argv)) {
+        return 0;
+    }
 
     try {
         Cmdline::InitArgloom(argc, argv);
@@ -17,6 +27,7 @@ int main(int argc, char** argv) {
         // A number too large to convert: the parser leaves this one to its caller.
         Console::FailAndExit("Fail! Unable to parse parameter!");
     }
+    BuildOptions::Apply();
 
     for (const Argl::Value* extension : Cmdline::cmdline["--file-extensions-source"].GetList()) {
         FileExtensions::AddSourceExtension(extension->GetString());
@@ -32,7 +43,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    Merger::CompileAndCreate();
+    for (const auto& file : *FileDictionary::GetAllFiles()) {
+        if (BuildOptions::WarnConditional()) {
+            ConditionalIncludes::Warn(*file);
+        }
+        if (BuildOptions::LineDirectives()) {
+            LineDirectives::Apply(*file);
+        }
+    }
+
+    if (BuildOptions::ListOnly()) {
+        Listing::Print();
+    } else {
+        Merger::CompileAndCreate();
+        if (BuildOptions::HasDepFile()) {
+            const std::string outBase = BuildOptions::OutBase();
+            DepFile::Write(BuildOptions::DepFileName(), {outBase + ".h", outBase + ".cpp"});
+        }
+    }
     FileDictionary::Free();
     return 0;
 }

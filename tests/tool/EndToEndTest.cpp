@@ -578,11 +578,13 @@ std::vector<Case> FailureCases() {
                 .Given({{"a.h", "#include \"a.h\"\nint a;\n"}})
                 .Run({"-i", "a.h"})
                 .Prints(ExtensionLines() + Loaded("a.h") + "Compiling header file...\n")
-                .Complains("Fail! Header include cycle! Path: a.h\n")
+                .Complains("Fail! Header include cycle! Path: a.h\n"
+                           "Fail! Cycle: a.h includes a.h\n")
                 .Exits(255)
                 .WritesNothing(),
 
-            // x.h is not on the cycle itself; the header named is the one reached twice.
+            // x.h is not on the cycle itself; the header named is the one reached twice, and
+            // the lines after it walk the cycle from there.
             Case("a header cycle is reported at the header reached twice")
                 .Given({{"x.h", "#include \"a.h\"\nint x;\n"},
                         {"a.h", "#include \"b.h\"\nint a;\n"},
@@ -591,7 +593,9 @@ std::vector<Case> FailureCases() {
                 .Run({"-i", "free.h", "x.h"})
                 .Prints(ExtensionLines() + Loaded("free.h") + Loaded("x.h") + Loaded("a.h") +
                         Loaded("b.h") + "Compiling header file...\n")
-                .Complains("Fail! Header include cycle! Path: a.h\n")
+                .Complains("Fail! Header include cycle! Path: a.h\n"
+                           "Fail! Cycle: a.h includes b.h\n"
+                           "Fail! Cycle: b.h includes a.h\n")
                 .Exits(255)
                 .WritesNothing(),
 

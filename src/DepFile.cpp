@@ -1,0 +1,62 @@
+#include "DepFile.h"
+
+#include <fstream>
+
+#include "Console.h"
+#include "FileDictionary.h"
+
+std::string DepFile::Escape(std::string_view path) {
+    std::string escaped;
+    escaped.reserve(path.size());
+    std::size_t backslashes = 0;
+    for (const char ch : path) {
+        if (ch == ' ' || ch == '#') {
+            escaped.append(backslashes, '\\');
+            escaped.push_back('\\');
+        } else if (ch == '$') {
+            escaped.push_back('$');
+        }
+        escaped.push_back(ch);
+        backslashes = ch == '\\' ? backslashes + 1 : 0;
+    }
+    return escaped;
+}
+
+std::string DepFile::Text(const std::vector<std::string>& targets,
+                          const std::vector<std::string>& prerequisites) {
+    std::string text;
+    for (const std::string& target : targets) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += Escape(target);
+    }
+    text += ':';
+    for (const std::string& prerequisite : prerequisites) {
+        text += " \\\n  ";
+        text += Escape(prerequisite);
+    }
+    text += '\n';
+    for (const std::string& prerequisite : prerequisites) {
+        text += '\n';
+        text += Escape(prerequisite);
+        text += ":\n";
+    }
+    return text;
+}
+
+void DepFile::Write(const std::string& fileName, const std::vector<std::string>& targets) {
+    std::vector<std::string> prerequisites;
+    for (const auto& file : *FileDictionary::GetAllFiles()) {
+        prerequisites.push_back(file->path.ToString());
+    }
+    const std::string text = Text(targets, prerequisites);
+
+    Console::Progress("Writing file: ", fileName);
+    std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream.close();
+    if (stream.fail()) {
+        Console::FailAndExit("Fail! Unable to write dependency file ", fileName);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A Make-style dependency file, as Make and Ninja read it: the outputs depend on every
+// loaded file, and each loaded file has an empty rule of its own so that a file that
+// disappears does not stop the build.
+class DepFile {
+public:
+    // Escapes one path for a rule: a blank becomes "\ ", '#' becomes "\#" and '$' becomes
+    // "$$"; backslashes right before a blank or '#' are doubled so they stay backslashes.
+    static std::string Escape(std::string_view path);
+
+    static std::string Text(const std::vector<std::string>& targets,
+                            const std::vector<std::string>& prerequisites);
+
+    // Writes the file for the two outputs, with every loaded file in load order as a
+    // prerequisite. A file that cannot be written ends the run with a "Fail! " line.
+    static void Write(const std::string& fileName, const std::vector<std::string>& targets);
+};

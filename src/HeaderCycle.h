@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "Waypath.h"
+
+// The failure of a header order that runs into an include cycle: the header reached twice,
+// then one line for each header on the cycle naming the header it includes next, so the user
+// sees every include that could be removed to break it.
+class HeaderCycle {
+public:
+    // walk: the headers visited by following pending includes, in order; its last entry is
+    // the header reached twice and is named in the first line.
+    [[noreturn]] static void FailAndExit(const std::vector<Waypath::Path>& walk);
+};

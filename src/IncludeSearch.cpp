@@ -1,0 +1,39 @@
+#include "IncludeSearch.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+
+std::vector<Waypath::Path> IncludeSearch::folders;
+
+namespace {
+
+// A folder of that name is no header, whatever its name looks like.
+bool NamesExistingFile(const Waypath::Path& path) {
+    struct stat info {};
+    return ::stat(path.ToString().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+void IncludeSearch::SetFolders(std::vector<Waypath::Path> searchFolders) {
+    folders = std::move(searchFolders);
+}
+
+Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string_view includeText) {
+    const std::string text(includeText);
+    Waypath::Path lexical = directory + text;
+    if (folders.empty() || NamesExistingFile(lexical)) {
+        return lexical;
+    }
+    for (const Waypath::Path& folder : folders) {
+        Waypath::Path candidate = folder + text;
+        if (NamesExistingFile(candidate)) {
+            return candidate;
+        }
+    }
+    // Not found anywhere: the run goes on as without search folders and reports the file
+    // that cannot be opened under the name the include suggests.
+    return lexical;
+}

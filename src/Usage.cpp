@@ -1,0 +1,98 @@
+#include "Usage.h"
+
+#include <string_view>
+
+#include "Console.h"
+
+#ifndef TWOFOLD_VERSION
+#error "TWOFOLD_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: twofold --in FILE... [OPTION...]
+
+Merges a C/C++ code base into one header and one source file. Every input is
+loaded, every quoted include line (#include "...") is followed, and two files
+are written:
+  <out>.h    "#pragma once", then every loaded header, each after the headers
+             it includes
+  <out>.cpp  an include line naming <out>.h, then every loaded source file in
+             load order
+Blank lines, quoted include lines and "#pragma once" lines are dropped.
+
+An option's values are the arguments after it, up to the next argument that
+begins with "--". The first occurrence of an option counts. Options without a
+value (flags) drop any value given to them. --help, -h and --version are
+answered wherever they stand, before anything else is read.
+
+Options:
+  -i, --in FILE...         Files to load, in this order. Required.
+  -o, --out NAME           Base name of both outputs; a folder part is kept and
+                           must exist. Default: merged
+  -I, --include-dir DIR... Folders searched in order for a quoted include that
+                           names no existing file next to the including file.
+                           Default: none
+  --file-extensions-source EXT...
+                           Extensions of source files, replacing the default
+                           list. Default: cpp c c++ cxx
+  --file-extensions-header EXT...
+                           Extensions of header files, replacing the default
+                           list. Default: hpp h h++ hh hxx
+  --depfile FILE           After writing both outputs, write a Make-style
+                           dependency file: both outputs depend on every loaded
+                           file. Default: none
+  --write-if-changed       Leave an output untouched when it already holds the
+                           new bytes. Default: off
+  --line-directives        Put #line directives into the outputs, so compiler
+                           messages name the original files and lines.
+                           Default: off
+  --warn-conditional       Warn about each quoted include that stands inside
+                           #if/#ifdef/#ifndef ... #endif. Default: off
+  --list                   Print the source files in load order and the headers
+                           in merge order; write nothing. Default: off
+  -q, --quiet              Print no progress lines; warnings and failures still
+                           appear. Default: off
+  -oh, --out-header NAME   Accepted for compatibility; no effect.
+  -os, --out-source NAME   Accepted for compatibility; no effect.
+  -h, --help               Print this help and exit.
+  --version                Print the version and exit.
+
+Exit status:
+  0    the outputs were written (a file that cannot be opened or read is
+       reported and merged as empty), or help, version or list was printed
+  14   --in is missing
+  15   an option was given more values than it takes
+  255  the run could not go on: a file with an unknown extension, a header
+       include cycle, a header that includes a source file, an option without
+       its value, or a file that cannot be written
+)";
+
+}  // namespace
+
+bool Usage::AnswerInfoRequest(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) {
+            continue;
+        }
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Console::ResultBlock(HelpText());
+            return true;
+        }
+        if (arg == "--version") {
+            Console::Result(VersionLine());
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Usage::HelpText() {
+    return std::string(kHelp);
+}
+
+std::string Usage::VersionLine() {
+    return std::string("twofold ") + TWOFOLD_VERSION;
+}

@@ -1,0 +1,201 @@
+// The tool inside real builds: merged outputs compiled with g++, its dependency file read by
+// Ninja, and the CMake example of examples/cmake configured and built.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ToolRun.h"
+
+namespace {
+
+using e2e::RunResult;
+using e2e::TempDir;
+
+// Runs a program found on the PATH (through env, since the runner does not search it).
+RunResult RunTool(const std::vector<std::string>& args, const std::string& workDir,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(120000)) {
+    e2e::RunOptions options;
+    options.timeout = timeout;
+    RunResult run = e2e::RunProgram("/usr/bin/env", args, workDir, options);
+    EXPECT_TRUE(run.exited) << args.front() << ": " << run.Describe();
+    return run;
+}
+
+RunResult RunTwofold(const std::vector<std::string>& args, const std::string& workDir) {
+    RunResult run = e2e::RunProgram(TWOFOLD_BINARY, args, workDir);
+    EXPECT_TRUE(run.exited) << run.Describe();
+    return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Marks a file as changed now, as an editor saving it would.
+void Touch(const std::string& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+}
+
+TEST(LineDirectives, CompilerMessagesNameTheOriginalFileAndLine) {
+    const TempDir dir;
+    e2e::WriteTree(
+        dir.Path(),
+        {{"src/main.cpp",
+          "#include \"util.h\"\n\nint main() {\n\n  return twice(1) + missing_in_main;\n}\n"},
+         {"src/util.h",
+          "#pragma once\n\n// Doubles.\ninline int twice(int x) { return x * "
+          "missing_in_util; }\n"},
+         {"build/.keep", ""}});
+
+    const std::vector<std::string> merge = {"-q", "-o", "build/m", "-i", "src/main.cpp"};
+    std::vector<std::string> withDirectives = merge;
+    withDirectives.push_back("--line-directives");
+    ASSERT_EQ(RunTwofold(withDirectives, dir.Path()).status, 0);
+    const RunResult compiled =
+        RunTool({"g++", "-std=c++17", "-fsyntax-only", "-I.", "build/m.cpp"}, dir.Path());
+    EXPECT_NE(compiled.status, 0);
+    EXPECT_TRUE(Contains(compiled.err, "src/util.h:4:")) << "the header's error is on its line 4:\n"
+                                                         << compiled.err;
+    EXPECT_TRUE(Contains(compiled.err, "src/main.cpp:5:"))
+        << "the source's error is on its line 5:\n"
+        << compiled.err;
+
+    // Without the directives the same errors point into the merged files.
+    ASSERT_EQ(RunTwofold(merge, dir.Path()).status, 0);
+    const RunResult plain =
+        RunTool({"g++", "-std=c++17", "-fsyntax-only", "-I.", "build/m.cpp"}, dir.Path());
+    EXPECT_FALSE(Contains(plain.err, "src/util.h:")) << plain.err;
+    EXPECT_TRUE(Contains(plain.err, "build/m.h:")) << plain.err;
+}
+
+// Two libraries in the usual include/ and src/ layout. Their headers include each other by
+// names relative to the include folders, so they are found only through --include-dir; a
+// header reached from both libraries must be merged once or the program does not compile.
+TEST(IncludeDir, MultiFolderLibraryIsMergedCompiledAndRun) {
+    const TempDir dir;
+    e2e::WriteTree(
+        dir.Path(),
+        {{"units/include/units/length.h",
+          "#pragma once\nnamespace units {\nstruct Metres { double value; };\n"
+          "double ToFeet(Metres m);\n}\n"},
+         {"units/src/length.cpp",
+          "#include \"units/length.h\"\n#include \"detail/factors.h\"\n"
+          "namespace units {\ndouble ToFeet(Metres m) { return m.value * kFeetPerMetre; }\n}\n"},
+         {"units/src/detail/factors.h",
+          "#pragma once\nnamespace units {\nconstexpr double kFeetPerMetre = 3.25;\n}\n"},
+         {"shapes/include/shapes/square.h",
+          "#pragma once\n#include \"units/length.h\"\nnamespace shapes {\n"
+          "struct Square { units::Metres side; };\ndouble PerimeterFeet(const Square& s);\n}\n"},
+         {"shapes/src/square.cpp",
+          "#include \"shapes/square.h\"\nnamespace shapes {\n"
+          "double PerimeterFeet(const Square& s) { return 4 * units::ToFeet(s.side); }\n}\n"},
+         {"app/main.cpp",
+          "#include <cstdio>\n#include \"units/length.h\"\n#include \"shapes/square.h\"\n"
+          "int main() {\n  std::printf(\"%.2f\\n\", shapes::PerimeterFeet({{2.0}}));\n"
+          "  return 0;\n}\n"},
+         {"out/.keep", ""}});
+
+    const RunResult merged =
+        RunTwofold({"-q", "-I", "units/include", "shapes/include", "-o", "out/app", "-i",
+                    "app/main.cpp", "units/src/length.cpp", "shapes/src/square.cpp"},
+                   dir.Path());
+    ASSERT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "");
+
+    const RunResult built =
+        RunTool({"g++", "-std=c++17", "-Wall", "-I.", "-o", "out/app", "out/app.cpp"}, dir.Path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const RunResult ran = e2e::RunProgram(dir.Join("out/app"), {}, dir.Path());
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, "26.00\n");
+}
+
+// Ninja reads the dependency file with the escaping it expects: every loaded file, special
+// characters and all, comes back under its real name, and touching one runs the merge again.
+TEST(DepFile, NinjaReadsEveryMergedFileBackAndReRunsOnChange) {
+    const TempDir dir;
+    e2e::WriteTree(dir.Path(),
+                   {{"main.cpp",
+                     "#include \"my dir/a b.h\"\n#include \"x#1.h\"\n#include \"c$d.h\"\n"
+                     "#include \"back\\ slash.h\"\n"},
+                    {"my dir/a b.h", "int ab;\n"},
+                    {"x#1.h", "int x1;\n"},
+                    {"c$d.h", "int cd;\n"},
+                    {"back\\ slash.h", "int bs;\n"},
+                    {"build.ninja",
+                     // restat lets an output left alone by --write-if-changed count as fresh.
+                     std::string("rule merge\n  command = ") + TWOFOLD_BINARY +
+                         " -q --write-if-changed --depfile merged.d -i main.cpp\n"
+                         "  depfile = merged.d\n  deps = gcc\n  restat = 1\n"
+                         "  description = MERGE\n"
+                         "build merged.h merged.cpp: merge\n"}});
+
+    const RunResult first = RunTool({"ninja"}, dir.Path());
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_TRUE(Contains(first.out, "MERGE")) << first.out;
+
+    const RunResult deps = RunTool({"ninja", "-t", "deps", "merged.h"}, dir.Path());
+    for (const char* path : {"main.cpp", "my dir/a b.h", "x#1.h", "c$d.h", "back\\ slash.h"}) {
+        EXPECT_TRUE(Contains(deps.out, std::string("\n    ") + path + "\n")) << path << "\n"
+                                                                             << deps.out;
+    }
+
+    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, dir.Path()).out, "no work to do"));
+    Touch(dir.Join("back\\ slash.h"));
+    const RunResult again = RunTool({"ninja"}, dir.Path());
+    EXPECT_TRUE(Contains(again.out, "MERGE")) << again.out;
+    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, dir.Path()).out, "no work to do"));
+}
+
+// The example of examples/cmake, copied next to the library it merges and configured with
+// the binary under test: the first build merges, compiles and runs; touching a merged header
+// runs the merge alone (the output did not change); a header that an edit brings in is
+// followed from then on.
+TEST(CMakeExample, BuildsWithNinjaAndReRunsTheMergeWhenAMergedFileChanges) {
+    const TempDir dir;
+    const std::filesystem::path examples = std::filesystem::path(TWOFOLD_SOURCE_DIR) / "examples";
+    std::filesystem::create_directories(dir.Join("examples"));
+    for (const char* folder : {"cmake", "geometry"}) {
+        std::filesystem::copy(examples / folder, dir.Join(std::string("examples/") + folder),
+                              std::filesystem::copy_options::recursive);
+    }
+    const std::string build = dir.Join("build");
+    const std::string marker = "Merging the geometry library with twofold";
+
+    const RunResult configured =
+        RunTool({"cmake", "-S", dir.Join("examples/cmake"), "-B", build, "-G", "Ninja",
+                 std::string("-DTWOFOLD_EXECUTABLE=") + TWOFOLD_BINARY},
+                dir.Path());
+    ASSERT_EQ(configured.status, 0) << configured.out << configured.err;
+    const RunResult first = RunTool({"cmake", "--build", build}, dir.Path());
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_TRUE(Contains(first.out, marker)) << first.out;
+    const RunResult ran = e2e::RunProgram(build + "/geometry_app", {}, dir.Path());
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_TRUE(Contains(ran.out, "circle area 3.1416\n")) << ran.out;
+
+    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, "no work to do"));
+
+    Touch(dir.Join("examples/geometry/core/scalar.h"));
+    const RunResult touched = RunTool({"ninja"}, build);
+    EXPECT_TRUE(Contains(touched.out, marker)) << touched.out;
+    EXPECT_FALSE(Contains(touched.out, "Building CXX object")) << touched.out;
+    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, "no work to do"));
+
+    e2e::WriteTree(dir.Path(),
+                   {{"examples/geometry/core/extra.h", "#pragma once\nconstexpr int kExtra = 1;\n"},
+                    {"examples/geometry/core/scalar.h",
+                     *e2e::ReadBytes(dir.Join("examples/geometry/core/scalar.h")) +
+                         "#include \"extra.h\"\n"}});
+    const RunResult edited = RunTool({"ninja"}, build);
+    ASSERT_EQ(edited.status, 0) << edited.out;
+    EXPECT_TRUE(Contains(edited.out, "Building CXX object")) << edited.out;
+    Touch(dir.Join("examples/geometry/core/extra.h"));
+    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, marker));
+}
+
+}  // namespace

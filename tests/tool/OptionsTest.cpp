@@ -1,0 +1,384 @@
+// Runs the built binary with the opt-in options (help, version, quiet, include folders,
+// dependency file, write-if-changed, line directives, conditional warnings, listing) and
+// compares everything a user can observe.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ToolCase.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using e2e::FixtureFile;
+using e2e::ToolCase;
+
+std::string ExtensionLines() {
+    return "Registered source extension: cpp\n"
+           "Registered source extension: c\n"
+           "Registered source extension: c++\n"
+           "Registered source extension: cxx\n"
+           "Registered header extension: hpp\n"
+           "Registered header extension: h\n"
+           "Registered header extension: h++\n"
+           "Registered header extension: hh\n"
+           "Registered header extension: hxx\n";
+}
+
+std::string Loaded(const std::string& path) {
+    return "Reading file: " + path + "\nParsing file " + path + "\n";
+}
+
+std::string MergeLines(const std::string& out = "merged") {
+    return "Compiling header file...\nCompiling source file...\nWriting file: " + out +
+           ".h\nWriting file: " + out + ".cpp\n";
+}
+
+std::string CannotOpen(const std::string& path) {
+    return "Fail! Unable to open ifilestream! Path: " + path + "\n";
+}
+
+std::string ConditionalWarning(const std::string& where) {
+    return "Warning! Quoted include inside a conditional block! Path: " + where + "\n";
+}
+
+constexpr char kEmptyHeader[] = "#pragma once\n";
+
+std::vector<ToolCase> QuietCases() {
+    return {
+        ToolCase("quiet prints no progress and still writes both outputs")
+            .Given(
+                {{"main.cpp", "#include \"a.h\"\nint main() { return a; }\n"}, {"a.h", "int a;\n"}})
+            .Run({"-q", "-i", "main.cpp"})
+            .Prints("")
+            .Writes(
+                {{"merged.h", "#pragma once\n\n/*** a.h ***/\n\nint a;\n"},
+                 {"merged.cpp",
+                  "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint main() { return a; }\n\n"}}),
+
+        ToolCase("quiet keeps the failure lines")
+            .Given({{"main.cpp", "#include \"gone.h\"\nint main() {}\n"}})
+            .Run({"--quiet", "-i", "main.cpp"})
+            .Prints("")
+            .Complains(CannotOpen("gone.h"))
+            .Writes({{"merged.h", "#pragma once\n\n/*** gone.h ***/\n\n"}}),
+
+        ToolCase("quiet keeps the cycle failure")
+            .Given({{"a.h", "#include \"b.h\"\n"}, {"b.h", "#include \"a.h\"\n"}})
+            .Run({"-q", "-i", "a.h"})
+            .Prints("")
+            .Complains("Fail! Header include cycle! Path: a.h\n"
+                       "Fail! Cycle: a.h includes b.h\n"
+                       "Fail! Cycle: b.h includes a.h\n")
+            .Exits(255)
+            .MustNotCreate({"merged.h", "merged.cpp"}),
+    };
+}
+
+std::vector<ToolCase> IncludeDirCases() {
+    return {
+        // inc1 lacks the header, inc3 has a decoy; b.h is found next to a.h, not searched.
+        ToolCase("include folders are searched in order when the including folder lacks the file")
+            .Given({{"src/main.cpp", "#include \"lib/a.h\"\nint main() { return a(); }\n"},
+                    {"inc1/other.h", "#error not included\n"},
+                    {"inc2/lib/a.h", "#include \"b.h\"\ninline int a() { return b(); }\n"},
+                    {"inc2/lib/b.h", "inline int b() { return 2; }\n"},
+                    {"inc3/lib/a.h", "#error a later folder\n"}})
+            .Run({"-I", "inc1", "inc2", "inc3", "-i", "src/main.cpp"})
+            .Prints(ExtensionLines() + Loaded("src/main.cpp") + Loaded("inc2/lib/a.h") +
+                    Loaded("inc2/lib/b.h") + MergeLines())
+            .Writes({{"merged.h",
+                      "#pragma once\n\n/*** inc2/lib/b.h ***/\n\ninline int b() { return 2; }\n"
+                      "\n/*** inc2/lib/a.h ***/\n\ninline int a() { return b(); }\n"}}),
+
+        ToolCase("a file next to the including file wins over the include folders")
+            .Given({{"src/main.cpp", "#include \"a.h\"\n"},
+                    {"src/a.h", "int near;\n"},
+                    {"inc/a.h", "#error searched too early\n"}})
+            .Run({"--include-dir", "inc", "-i", "src/main.cpp"})
+            .Prints(ExtensionLines() + Loaded("src/main.cpp") + Loaded("src/a.h") + MergeLines())
+            .Writes({{"merged.h", "#pragma once\n\n/*** src/a.h ***/\n\nint near;\n"}}),
+
+        // A folder named like the header is no match, in the including folder or a search one.
+        ToolCase("an include found nowhere keeps its lexical path and is reported")
+            .Given({{"src/main.cpp", "#include \"gone.h\"\n"}, {"inc/gone.h/x.h", ""}})
+            .Run({"-I", "inc", "-i", "src/main.cpp"})
+            .Prints(ExtensionLines() + Loaded("src/main.cpp") + "Reading file: src/gone.h\n" +
+                    MergeLines())
+            .Complains(CannotOpen("src/gone.h"))
+            .Writes({{"merged.h", "#pragma once\n\n/*** src/gone.h ***/\n\n"}}),
+
+        ToolCase("a header reached through an include folder and by its own path is one file")
+            .Given({{"main.cpp", "#include \"inc/lib/a.h\"\n"},
+                    {"src/x.cpp", "#include \"lib/a.h\"\n"},
+                    {"inc/lib/a.h", "int a;\n"}})
+            .Run({"-I", "inc", "-i", "main.cpp", "src/x.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Loaded("inc/lib/a.h") +
+                    Loaded("src/x.cpp") + MergeLines())
+            .Writes({{"merged.h", "#pragma once\n\n/*** inc/lib/a.h ***/\n\nint a;\n"}}),
+    };
+}
+
+std::vector<ToolCase> DepFileCases() {
+    return {
+        // A file that could not be opened is listed too, so the merge runs again once it
+        // appears.
+        ToolCase("depfile names both outputs and every loaded file with a rule of its own")
+            .Given({{"main.cpp", "#include \"a.h\"\n#include \"gone.h\"\n"},
+                    {"a.h", "int a;\n"},
+                    {"build/.keep", ""}})
+            .Run({"--depfile", "build/lib.d", "-o", "build/lib", "-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Loaded("a.h") +
+                    "Reading file: gone.h\n" + MergeLines("build/lib") +
+                    "Writing file: build/lib.d\n")
+            .Complains(CannotOpen("gone.h"))
+            .Writes({{"build/lib.d",
+                      "build/lib.h build/lib.cpp: \\\n  main.cpp \\\n  a.h \\\n  gone.h\n"
+                      "\nmain.cpp:\n\na.h:\n\ngone.h:\n"}}),
+
+        ToolCase("depfile escapes blanks, hashes, dollars and backslashes before them")
+            .Given({{"main.cpp",
+                     "#include \"my dir/a b.h\"\n#include \"x#1.h\"\n#include \"c$d.h\"\n"
+                     "#include \"back\\ slash.h\"\n"},
+                    {"my dir/a b.h", ""},
+                    {"x#1.h", ""},
+                    {"c$d.h", ""},
+                    {"back\\ slash.h", ""},
+                    {"out dir/.keep", ""}})
+            .Run({"-q", "--depfile", "d", "-o", "out dir/m", "-i", "main.cpp"})
+            .Writes({{"d",
+                      "out\\ dir/m.h out\\ dir/m.cpp: \\\n  main.cpp \\\n  my\\ dir/a\\ b.h \\\n"
+                      "  x\\#1.h \\\n  c$$d.h \\\n  back\\\\\\ slash.h\n"
+                      "\nmain.cpp:\n\nmy\\ dir/a\\ b.h:\n\nx\\#1.h:\n\nc$$d.h:\n"
+                      "\nback\\\\\\ slash.h:\n"}}),
+
+        ToolCase("depfile without a value fails before anything is loaded")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "a.cpp", "--depfile"})
+            .Prints("")
+            .Complains("Fail! Option --depfile needs a value!\n")
+            .Exits(255)
+            .MustNotCreate({"merged.h", "merged.cpp"}),
+
+        ToolCase("depfile in a missing folder fails after both outputs are written")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"--depfile", "nowhere/a.d", "-i", "a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines() +
+                    "Writing file: nowhere/a.d\n")
+            .Complains("Fail! Unable to write dependency file nowhere/a.d\n")
+            .Exits(255)
+            .Writes({{"merged.h", kEmptyHeader},
+                     {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+    };
+}
+
+std::vector<ToolCase> LineDirectiveCases() {
+    return {
+        // Dropped lines (blank, include, pragma once) start a new run; the banner lines are
+        // the merge's own and come before the first directive of each file.
+        ToolCase("line directives start every run of kept lines at its original line")
+            .Given({{"src/main.cpp", "#include \"../inc/a.h\"\n\nint main() {\n  return a;\n}\n"},
+                    {"inc/a.h", "#pragma once\n\n// a\nint a;\n\n#include \"b.h\"\nint a2;\n"},
+                    {"inc/b.h", "#pragma once\n"},
+                    {"build/.keep", ""}})
+            .Run({"-q", "--line-directives", "-o", "build/m", "-i", "src/main.cpp"})
+            .Writes({{"build/m.h",
+                      "#pragma once\n\n/*** inc/b.h ***/\n\n"
+                      "\n/*** inc/a.h ***/\n\n#line 3 \"inc/a.h\"\n// a\nint a;\n"
+                      "#line 7 \"inc/a.h\"\nint a2;\n"},
+                     {"build/m.cpp",
+                      "#include \"build/m.h\"\n\n/*** src/main.cpp ***/\n\n"
+                      "#line 3 \"src/main.cpp\"\nint main() {\n  return a;\n}\n\n"}}),
+
+        ToolCase("line directives escape backslashes and double quotes of the path")
+            .Given({{"q\"1\\x.h", "int q;\n"}})
+            .Run({"-q", "--line-directives", "-i", "q\"1\\x.h"})
+            .Writes({{"merged.h",
+                      "#pragma once\n\n/*** q\"1\\x.h ***/\n\n#line 1 \"q\\\"1\\\\x.h\"\nint "
+                      "q;\n"}}),
+    };
+}
+
+std::vector<ToolCase> WarnConditionalCases() {
+    return {
+        ToolCase("warn conditional names every quoted include inside a conditional block")
+            .Given({{"main.cpp",
+                     "#include \"a.h\"\n"
+                     "#ifdef USE_B\n"
+                     "#  if LEVEL > 1\n"
+                     "#include \"b.h\"\n"
+                     "#  endif\n"
+                     "  #include \"c.h\"\n"
+                     "#endif\n"
+                     "#include <vector>\n"
+                     "#include \"d.h\"\n"},
+                    {"a.h", "#ifndef A_H\n#define A_H\n#include \"e.h\"\n#endif\n"},
+                    {"b.h", ""},
+                    {"c.h", ""},
+                    {"d.h", ""},
+                    {"e.h", ""}})
+            .Run({"-q", "--warn-conditional", "-i", "main.cpp"})
+            .Prints("")
+            .Complains(ConditionalWarning("main.cpp:4") + ConditionalWarning("main.cpp:6") +
+                       ConditionalWarning("a.h:3"))
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#ifdef USE_B\n"
+                      "#  if LEVEL > 1\n#  endif\n#endif\n#include <vector>\n\n"}}),
+    };
+}
+
+std::vector<ToolCase> ListCases() {
+    return {
+        ToolCase("list prints sources in load order and headers in merge order and writes nothing")
+            .Given({{"main.cpp", "#include \"b.h\"\n#include \"a.h\"\n"},
+                    {"b.h", "#include \"a.h\"\nint b;\n"},
+                    {"a.h", "int a;\n"},
+                    {"util.cpp", "int u;\n"}})
+            .Run({"--list", "-q", "--depfile", "d.d", "-i", "main.cpp", "util.cpp"})
+            .Prints("Source files in load order:\nmain.cpp\nutil.cpp\n"
+                    "Header files in merge order:\na.h\nb.h\n")
+            .MustNotCreate({"merged.h", "merged.cpp", "d.d"}),
+
+        ToolCase("list without quiet prints the loading lines before the lists")
+            .Given({{"a.h", "int a;\n"}})
+            .Run({"--list", "-i", "a.h"})
+            .Prints(ExtensionLines() + Loaded("a.h") +
+                    "Compiling header file...\nSource files in load order:\n"
+                    "Header files in merge order:\na.h\n")
+            .MustNotCreate({"merged.h", "merged.cpp"}),
+    };
+}
+
+class Options : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(Options, Run) {
+    e2e::RunAndCheck(TWOFOLD_BINARY, GetParam());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
+    return e2e::TestNameOf(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quiet, Options, ::testing::ValuesIn(QuietCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(IncludeDir, Options, ::testing::ValuesIn(IncludeDirCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(DepFile, Options, ::testing::ValuesIn(DepFileCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(LineDirectives, Options, ::testing::ValuesIn(LineDirectiveCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(WarnConditional, Options, ::testing::ValuesIn(WarnConditionalCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
+
+e2e::RunResult RunIn(const e2e::TempDir& dir, const std::vector<std::string>& args) {
+    e2e::RunResult run = e2e::RunProgram(TWOFOLD_BINARY, args, dir.Path());
+    EXPECT_TRUE(run.exited) << run.Describe();
+    return run;
+}
+
+// The parser would end a run without --in, or with a bad value, before any option is read;
+// help and version must answer all the same, and load and write nothing.
+TEST(InfoRequests, HelpAndVersionAnswerWhateverElseIsGiven) {
+    const e2e::TempDir dir;
+    e2e::WriteTree(dir.Path(), {{"a.cpp", "int a;\n"}});
+    const e2e::RunResult help = RunIn(dir, {"--help"});
+    ASSERT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: twofold --in FILE...", 0), 0u) << help.out;
+
+    const std::string version = std::string("twofold ") + TWOFOLD_VERSION + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } rows[] = {
+        {{"-h"}, help.out},
+        {{"-i", "a.cpp", "--help"}, help.out},
+        {{"--out", "a", "b", "-h", "-i", "a.cpp"}, help.out},
+        {{"--help", "--version"}, help.out},
+        {{"--version"}, version},
+        {{"-i", "a.cpp", "--version", "--help"}, version},
+    };
+    for (const auto& row : rows) {
+        const e2e::RunResult run = RunIn(dir, row.args);
+        EXPECT_EQ(run.status, 0) << row.args.front();
+        EXPECT_EQ(run.out, row.out) << row.args.front();
+        EXPECT_EQ(run.err, "") << row.args.front();
+    }
+    EXPECT_FALSE(e2e::Exists(dir.Join("merged.h")));
+    EXPECT_FALSE(e2e::Exists(dir.Join("merged.cpp")));
+}
+
+TEST(InfoRequests, HelpNamesEveryOptionWithItsAbbreviation) {
+    const e2e::TempDir dir;
+    const std::string help = RunIn(dir, {"--help"}).out;
+    const char* const options[] = {
+        "-i, --in",
+        "-o, --out",
+        "-I, --include-dir",
+        "--file-extensions-source",
+        "--file-extensions-header",
+        "--depfile",
+        "--write-if-changed",
+        "--line-directives",
+        "--warn-conditional",
+        "--list",
+        "-q, --quiet",
+        "-oh, --out-header",
+        "-os, --out-source",
+        "-h, --help",
+        "--version",
+    };
+    for (const char* option : options) {
+        EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+    for (const char* status : {"\n  0 ", "\n  14 ", "\n  15 ", "\n  255 "}) {
+        EXPECT_NE(help.find(status), std::string::npos) << "exit status" << status;
+    }
+}
+
+struct timespec ModificationTime(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mtim;
+}
+
+void SetOldModificationTime(const std::string& path) {
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST(WriteIfChanged, LeavesOutputsWithEqualBytesUntouched) {
+    const e2e::TempDir dir;
+    e2e::WriteTree(dir.Path(), {{"a.h", "int a;\n"}, {"main.cpp", "#include \"a.h\"\n"}});
+    const std::vector<std::string> args = {"--write-if-changed", "-i", "main.cpp"};
+    ASSERT_EQ(RunIn(dir, args).status, 0);
+    const std::string header = dir.Join("merged.h");
+    const std::string source = dir.Join("merged.cpp");
+    SetOldModificationTime(header);
+    SetOldModificationTime(source);
+
+    // Nothing changed: both keep their time, and the writing lines still appear.
+    const e2e::RunResult again = RunIn(dir, args);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.out.find("Writing file: merged.h\nWriting file: merged.cpp\n"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(ModificationTime(header).tv_sec, 1000000000);
+    EXPECT_EQ(ModificationTime(source).tv_sec, 1000000000);
+
+    // Only the header's text changes: only the header is written.
+    e2e::WriteTree(dir.Path(), {{"a.h", "int a2;\n"}});
+    ASSERT_EQ(RunIn(dir, args).status, 0);
+    EXPECT_NE(ModificationTime(header).tv_sec, 1000000000);
+    EXPECT_EQ(e2e::ReadBytes(header), "#pragma once\n\n/*** a.h ***/\n\nint a2;\n");
+    EXPECT_EQ(ModificationTime(source).tv_sec, 1000000000);
+
+    // Without the option an equal output is written all the same.
+    SetOldModificationTime(source);
+    ASSERT_EQ(RunIn(dir, {"-i", "main.cpp"}).status, 0);
+    EXPECT_NE(ModificationTime(source).tv_sec, 1000000000);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+// One end-to-end case as a row of a table: the file tree, the arguments, and everything a
+// user can observe afterwards (standard output, standard error, exit status, files).
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/ToolRun.h"
+
+namespace e2e {
+
+// Stands for the absolute path of the run's temporary directory in arguments and
+// expectations.
+inline constexpr char kTmp[] = "{tmp}";
+
+struct ToolCase {
+    explicit ToolCase(std::string caseName) : name(std::move(caseName)) {}
+
+    ToolCase& Given(std::vector<FixtureFile> tree) {
+        files = std::move(tree);
+        return *this;
+    }
+    ToolCase& Run(std::vector<std::string> arguments) {
+        args = std::move(arguments);
+        return *this;
+    }
+    ToolCase& Prints(std::string text) {
+        out = std::move(text);
+        return *this;
+    }
+    ToolCase& Complains(std::string text) {
+        err = std::move(text);
+        return *this;
+    }
+    ToolCase& Exits(int exitStatus) {
+        status = exitStatus;
+        return *this;
+    }
+    ToolCase& Writes(std::vector<FixtureFile> expected) {
+        written = std::move(expected);
+        return *this;
+    }
+    ToolCase& MustNotCreate(std::vector<std::string> paths) {
+        for (std::string& path : paths) {
+            absent.push_back(std::move(path));
+        }
+        return *this;
+    }
+
+    std::string name;
+    std::vector<FixtureFile> files;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status = 0;
+    std::vector<FixtureFile> written;  // must exist with exactly these bytes
+    std::vector<std::string> absent;   // must not exist after the run
+};
+
+// gtest prints a failing parameter with this instead of a byte dump.
+void PrintTo(const ToolCase& c, std::ostream* os);
+
+// "header order ignores command-line order" becomes header_order_ignores_command_line_order.
+std::string TestNameOf(const std::string& caseName);
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+// Runs the case in a fresh temporary directory and checks every expectation with gtest.
+void RunAndCheck(const std::string& binary, const ToolCase& c);
+
+}  // namespace e2e
