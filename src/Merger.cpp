@@ -95,10 +95,10 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
 }
 
 // An upper bound of the bytes that the blocks of these records take, banners included.
-template <typename Record>
-std::size_t MergedSize(const std::vector<Record*>& records) {
+template <typename Records>
+std::size_t MergedSize(const Records& records) {
     std::size_t size = 0;
-    for (const Record* record : records) {
+    for (const File* record : records) {
         size += record->content.size() + record->path.Strlen() + 16;
     }
     return size;
@@ -122,37 +122,45 @@ void Merger::CompileAndCreate() {
     WriteFile(sourceFileName, sourceText);
 }
 
-std::string Merger::CompileHeaderFile() {
-    Console::Progress("Compiling header file...");
+std::vector<const HeaderFile*> Merger::OrderHeaders() {
     const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
     HeaderGraph graph(headers);
-    std::string text = "#pragma once\n";
-    text.reserve(text.size() + MergedSize(headers));
 
-    // Emits, again and again, the first ready header in load order: the heap holds exactly
-    // the ready headers that are not emitted yet, keyed by their load position.
+    // Takes, again and again, the first ready header in load order: the heap holds exactly
+    // the ready headers that are not taken yet, keyed by their load position.
     std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
     for (std::size_t position = 0; position < headers.size(); ++position) {
         if (graph.pendingIncludes[position] == 0) {
             ready.push(position);
         }
     }
+    std::vector<const HeaderFile*> order;
+    order.reserve(headers.size());
     std::vector<bool> emitted(headers.size(), false);
-    std::size_t emittedCount = 0;
     while (!ready.empty()) {
         const std::size_t position = ready.top();
         ready.pop();
-        AppendBlock(text, *headers[position]);
+        order.push_back(headers[position]);
         emitted[position] = true;
-        ++emittedCount;
         for (const std::size_t dependent : graph.dependents[position]) {
             if (--graph.pendingIncludes[dependent] == 0) {
                 ready.push(dependent);
             }
         }
     }
-    if (emittedCount < headers.size()) {
+    if (order.size() < headers.size()) {
         FailOnBlockedHeaders(headers, emitted);
+    }
+    return order;
+}
+
+std::string Merger::CompileHeaderFile() {
+    Console::Progress("Compiling header file...");
+    const std::vector<const HeaderFile*> order = OrderHeaders();
+    std::string text = "#pragma once\n";
+    text.reserve(text.size() + MergedSize(order));
+    for (const HeaderFile* header : order) {
+        AppendBlock(text, *header);
     }
     return text;
 }
