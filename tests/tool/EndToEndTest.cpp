@@ -3,121 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/ConsoleLines.h"
+#include "support/ToolCase.h"
 #include "support/ToolRun.h"
 
 namespace {
 
-using e2e::FixtureFile;
-
-// Stands for the absolute path of the run's temporary directory, for paths that the tool
-// makes absolute (texts beginning with "./").
-constexpr char kTmp[] = "{tmp}";
-
-struct Case {
-    explicit Case(std::string caseName) : name(std::move(caseName)) {}
-
-    Case& Given(std::vector<FixtureFile> tree) {
-        files = std::move(tree);
-        return *this;
-    }
-    Case& Run(std::vector<std::string> arguments) {
-        args = std::move(arguments);
-        return *this;
-    }
-    Case& Prints(std::string text) {
-        out = std::move(text);
-        return *this;
-    }
-    Case& Complains(std::string text) {
-        err = std::move(text);
-        return *this;
-    }
-    Case& Exits(int exitStatus) {
-        status = exitStatus;
-        return *this;
-    }
-    Case& Writes(std::vector<FixtureFile> expected) {
-        written = std::move(expected);
-        return *this;
-    }
-    Case& MustNotCreate(std::vector<std::string> paths) {
-        for (std::string& path : paths) {
-            absent.push_back(std::move(path));
-        }
-        return *this;
-    }
-    Case& WritesNothing() { return MustNotCreate({"merged.h", "merged.cpp"}); }
-    Case& FileSizeLimit(rlim_t bytes) {
-        options.fileSizeLimit = bytes;
-        return *this;
-    }
-
-    std::string name;
-    std::vector<FixtureFile> files;
-    std::vector<std::string> args;
-    std::string out;
-    std::string err;
-    int status = 0;
-    std::vector<FixtureFile> written;  // must exist with exactly these bytes
-    std::vector<std::string> absent;   // must not exist after the run
-    e2e::RunOptions options;
-};
-
-// gtest prints a failing parameter with this instead of a byte dump.
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) {
-    *os << '"' << c.name << '"';
-}
-
-std::string SourceExtensionLines() {
-    return "Registered source extension: cpp\n"
-           "Registered source extension: c\n"
-           "Registered source extension: c++\n"
-           "Registered source extension: cxx\n";
-}
-
-std::string HeaderExtensionLines() {
-    return "Registered header extension: hpp\n"
-           "Registered header extension: h\n"
-           "Registered header extension: h++\n"
-           "Registered header extension: hh\n"
-           "Registered header extension: hxx\n";
-}
-
-std::string ExtensionLines() {
-    return SourceExtensionLines() + HeaderExtensionLines();
-}
-
-std::string Reading(const std::string& path) {
-    return "Reading file: " + path + "\n";
-}
-
-std::string Loaded(const std::string& path) {
-    return Reading(path) + "Parsing file " + path + "\n";
-}
-
-std::string MergeLines(const std::string& out = "merged") {
-    return "Compiling header file...\n"
-           "Compiling source file...\n"
-           "Writing file: " +
-           out + ".h\nWriting file: " + out + ".cpp\n";
-}
-
-std::string UnknownExtension(const std::string& path) {
-    return "Fail! File extension unknown #1! Path: " + path + "\n";
-}
-
-std::string CannotOpen(const std::string& path) {
-    return "Fail! Unable to open ifilestream! Path: " + path + "\n";
-}
-
-constexpr char kEmptyHeader[] = "#pragma once\n";
-constexpr char kEmptySource[] = "#include \"merged.h\"\n";
+using namespace e2e;
+using Case = ToolCase;
 
 // Big enough that a merged file holding it cannot be written under a 100-byte limit.
 const std::string kLongComment = "// " + std::string(300, '-') + "\n";
@@ -640,64 +537,14 @@ std::vector<Case> FailureCases() {
                 .Writes({{"merged.h", kEmptyHeader}})};
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 class Tool : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Tool, Run) {
-    const Case& c = GetParam();
-    const e2e::TempDir dir;
-    const auto expand = [&dir](const std::string& text) {
-        return ReplaceAll(text, kTmp, dir.Path());
-    };
-
-    e2e::WriteTree(dir.Path(), c.files);
-    std::vector<std::string> args;
-    for (const std::string& arg : c.args) {
-        args.push_back(expand(arg));
-    }
-    const e2e::RunResult run = e2e::RunProgram(TWOFOLD_BINARY, args, dir.Path(), c.options);
-
-    // A crash, an abort or a hang is never an acceptable way to end.
-    ASSERT_TRUE(run.exited) << run.Describe() << "\nstdout:\n"
-                            << run.out << "\nstderr:\n"
-                            << run.err;
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, expand(c.err));
-    for (const FixtureFile& file : c.written) {
-        const auto bytes = e2e::ReadBytes(dir.Join(file.path));
-        if (!bytes) {
-            ADD_FAILURE() << file.path << " was not written";
-            continue;
-        }
-        EXPECT_EQ(*bytes, expand(file.bytes)) << "in " << file.path;
-    }
-    for (const std::string& path : c.absent) {
-        EXPECT_FALSE(e2e::Exists(dir.Join(path))) << path << " must not exist";
-    }
+    e2e::RunAndCheck(TWOFOLD_BINARY, GetParam());
 }
 
-// "header order ignores command-line order" becomes header_order_ignores_command_line_order.
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char ch : info.param.name) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) {
-            name += ch;
-        } else if (!name.empty() && name.back() != '_') {
-            name += '_';
-        }
-    }
-    while (!name.empty() && name.back() == '_') {
-        name.pop_back();
-    }
-    return name;
+    return e2e::TestNameOf(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Tool, ::testing::ValuesIn(OptionCases()), CaseName);

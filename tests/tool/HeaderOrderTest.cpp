@@ -51,8 +51,7 @@ std::vector<e2e::FixtureFile> RandomCodeBase(unsigned seed, int headerCount, int
     auto folderOf = [&folders](int header) { return folders[header % 3]; };
     auto includeLine = [&](int fromFolder, int header) {
         const std::string prefix = fromFolder < 0 ? "" : upFrom[fromFolder];
-        return "#include \"" + prefix + folderOf(header) + "/h" + std::to_string(header) +
-               ".h\"\n";
+        return "#include \"" + prefix + folderOf(header) + "/h" + std::to_string(header) + ".h\"\n";
     };
 
     std::vector<e2e::FixtureFile> files;

@@ -9,44 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "support/ConsoleLines.h"
 #include "support/ToolCase.h"
 #include "support/ToolRun.h"
 
 namespace {
 
-using e2e::FixtureFile;
-using e2e::ToolCase;
-
-std::string ExtensionLines() {
-    return "Registered source extension: cpp\n"
-           "Registered source extension: c\n"
-           "Registered source extension: c++\n"
-           "Registered source extension: cxx\n"
-           "Registered header extension: hpp\n"
-           "Registered header extension: h\n"
-           "Registered header extension: h++\n"
-           "Registered header extension: hh\n"
-           "Registered header extension: hxx\n";
-}
-
-std::string Loaded(const std::string& path) {
-    return "Reading file: " + path + "\nParsing file " + path + "\n";
-}
-
-std::string MergeLines(const std::string& out = "merged") {
-    return "Compiling header file...\nCompiling source file...\nWriting file: " + out +
-           ".h\nWriting file: " + out + ".cpp\n";
-}
-
-std::string CannotOpen(const std::string& path) {
-    return "Fail! Unable to open ifilestream! Path: " + path + "\n";
-}
+using namespace e2e;
 
 std::string ConditionalWarning(const std::string& where) {
     return "Warning! Quoted include inside a conditional block! Path: " + where + "\n";
 }
-
-constexpr char kEmptyHeader[] = "#pragma once\n";
 
 std::vector<ToolCase> QuietCases() {
     return {

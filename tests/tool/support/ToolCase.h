@@ -49,6 +49,11 @@ struct ToolCase {
         }
         return *this;
     }
+    ToolCase& WritesNothing() { return MustNotCreate({"merged.h", "merged.cpp"}); }
+    ToolCase& FileSizeLimit(rlim_t bytes) {
+        options.fileSizeLimit = bytes;
+        return *this;
+    }
 
     std::string name;
     std::vector<FixtureFile> files;
@@ -58,6 +63,7 @@ struct ToolCase {
     int status = 0;
     std::vector<FixtureFile> written;  // must exist with exactly these bytes
     std::vector<std::string> absent;   // must not exist after the run
+    RunOptions options;
 };
 
 // gtest prints a failing parameter with this instead of a byte dump.

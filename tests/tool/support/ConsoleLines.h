@@ -1,0 +1,55 @@
+#pragma once
+
+// The tool's console lines as the end-to-end tables expect them.
+
+#include <string>
+
+namespace e2e {
+
+inline std::string SourceExtensionLines() {
+    return "Registered source extension: cpp\n"
+           "Registered source extension: c\n"
+           "Registered source extension: c++\n"
+           "Registered source extension: cxx\n";
+}
+
+inline std::string HeaderExtensionLines() {
+    return "Registered header extension: hpp\n"
+           "Registered header extension: h\n"
+           "Registered header extension: h++\n"
+           "Registered header extension: hh\n"
+           "Registered header extension: hxx\n";
+}
+
+// The registration lines of the default extensions.
+inline std::string ExtensionLines() {
+    return SourceExtensionLines() + HeaderExtensionLines();
+}
+
+inline std::string Reading(const std::string& path) {
+    return "Reading file: " + path + "\n";
+}
+
+inline std::string Loaded(const std::string& path) {
+    return Reading(path) + "Parsing file " + path + "\n";
+}
+
+inline std::string MergeLines(const std::string& out = "merged") {
+    return "Compiling header file...\n"
+           "Compiling source file...\n"
+           "Writing file: " +
+           out + ".h\nWriting file: " + out + ".cpp\n";
+}
+
+inline std::string UnknownExtension(const std::string& path) {
+    return "Fail! File extension unknown #1! Path: " + path + "\n";
+}
+
+inline std::string CannotOpen(const std::string& path) {
+    return "Fail! Unable to open ifilestream! Path: " + path + "\n";
+}
+
+inline constexpr char kEmptyHeader[] = "#pragma once\n";
+inline constexpr char kEmptySource[] = "#include \"merged.h\"\n";
+
+}  // namespace e2e
