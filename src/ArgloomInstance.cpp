@@ -3,17 +3,22 @@
 Argl::Argloom Cmdline::cmdline;
 
 void Cmdline::InitArgloom(int argc, const char* const* argv) {
+    RegisterOptions(cmdline);
+    cmdline.Parse(argc, argv);
+}
+
+void Cmdline::RegisterOptions(Argl::Argloom& parser) {
     using Argl::ParamConstraint;
 
-    cmdline.RegisterAbbreviation("-i", "--in");
-    cmdline.RegisterAbbreviation("-o", "--out");
-    cmdline.RegisterAbbreviation("-oh", "--out-header");
-    cmdline.RegisterAbbreviation("-os", "--out-source");
-    cmdline.RegisterAbbreviation("-I", "--include-dir");
-    cmdline.RegisterAbbreviation("-q", "--quiet");
-    cmdline.RegisterAbbreviation("-h", "--help");
+    parser.RegisterAbbreviation("-i", "--in");
+    parser.RegisterAbbreviation("-o", "--out");
+    parser.RegisterAbbreviation("-oh", "--out-header");
+    parser.RegisterAbbreviation("-os", "--out-source");
+    parser.RegisterAbbreviation("-I", "--include-dir");
+    parser.RegisterAbbreviation("-q", "--quiet");
+    parser.RegisterAbbreviation("-h", "--help");
 
-    cmdline.RegisterConstraints({
+    parser.RegisterConstraints({
         ParamConstraint("--in", true, Argl::LIST, {}, true),
         ParamConstraint("--out", true, Argl::STRING, {"merged"}, true),
         ParamConstraint::TypeSafety("--out-header", Argl::STRING, true),
@@ -36,6 +41,4 @@ void Cmdline::InitArgloom(int argc, const char* const* argv) {
         ParamConstraint::TypeSafety("--help", Argl::VOID, true),
         ParamConstraint::TypeSafety("--version", Argl::VOID, true),
     });
-
-    cmdline.Parse(argc, argv);
 }
