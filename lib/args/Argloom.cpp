@@ -82,6 +82,10 @@ Argloom::Argloom(int argc, const char* const* argv) {
 }
 
 void Argloom::Parse(int argc, const char* const* argv) {
+    // The fatal line is written once the handler has ended: the process ends at once, and an
+    // exception still being handled would stay allocated with no pointer to its start.
+    std::string fatalLine;
+    int fatalStatus = 0;
     try {
         PopulateRawArgs(argc, argv);
         ExpandAbbreviations();
@@ -100,19 +104,22 @@ void Argloom::Parse(int argc, const char* const* argv) {
 
         ApplyConstraints();
     } catch (const ArgloomConstraintTypeMissmatch& failure) {
-        if (crashOnFail) {
-            EndWithFatalLine("Fatal error: Command-line parameter value-type mismatch at \"" +
-                                 failure.What() + "\"!",
-                             kTypeMismatchStatus);
+        if (!crashOnFail) {
+            throw ArgloomConstraintTypeMissmatch(failure);
         }
-        throw ArgloomConstraintTypeMissmatch(failure);
+        fatalLine = "Fatal error: Command-line parameter value-type mismatch at \"" +
+                    failure.What() + "\"!";
+        fatalStatus = kTypeMismatchStatus;
     } catch (const ArgloomConstraintMissingValue& failure) {
-        if (crashOnFail) {
-            EndWithFatalLine(
-                "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!",
-                kMissingValueStatus);
+        if (!crashOnFail) {
+            throw ArgloomConstraintMissingValue(failure);
         }
-        throw ArgloomConstraintMissingValue(failure);
+        fatalLine =
+            "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!";
+        fatalStatus = kMissingValueStatus;
+    }
+    if (fatalStatus != 0) {
+        EndWithFatalLine(fatalLine, fatalStatus);
     }
 }
 
