@@ -1,0 +1,19 @@
+// Path library: any bytes as a path, joined with any bytes; see CheckPathProperties.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "PathProperties.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string failure =
+        fuzzprops::CheckPathProperties({reinterpret_cast<const char*>(data), size});
+    if (!failure.empty()) {
+        std::fprintf(stderr, "property broken: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fuzzprops {
+
+// Splits the input at NUL bytes into an argument vector and parses it with the program's own
+// abbreviations and constraints, crash-on-fail off. Checks that only the library's documented
+// failures leave Parse, with the expected message, and that every value read back is the one
+// the inference table gives. Empty when every property holds, else what broke.
+std::string CheckArgsProperties(std::string_view input);
+
+}  // namespace fuzzprops

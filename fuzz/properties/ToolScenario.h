@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fuzzprops {
+
+// A small file tree and a command line for one run of the whole program, drawn from fuzz
+// input. The input is cut at NUL bytes into records: the first holds the arguments, one per
+// line; each further record (at most kMaxFiles) is a file, its name on the first line and its
+// bytes after it. A name ending in "/" makes a folder. Two NUL bytes in a row stand for one NUL
+// byte inside a record.
+//
+// Every run happens in a work folder kSandboxDepth levels below a private root, and the texts
+// are tamed so that nothing the run reads or writes lies outside that root: a leading "/" of
+// an argument or of a quoted text is moved below the work folder, and no line or argument
+// climbs by ".." more than kMaxClimb times. A quiet option is dropped: the check reads the
+// output names from the progress lines.
+struct ToolScenario {
+    std::vector<std::string> args;  // without the program name
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> folders;
+};
+
+constexpr std::size_t kMaxFiles = 8;
+constexpr int kSandboxDepth = 5;
+constexpr int kMaxClimb = kSandboxDepth - 1;
+
+// The work folder below a private root.
+std::string WorkFolderBelow(const std::string& root);
+
+ToolScenario ScenarioFromBytes(std::string_view input, const std::string& workFolder);
+
+// Creates the folders and files below the work folder, which must exist. A name that the file
+// system refuses (too long, or a file in the way of a folder) is skipped.
+void PlantScenario(const ToolScenario& scenario, const std::string& workFolder);
+
+// How one run ended and what it printed.
+struct ToolOutcome {
+    bool exited = false;  // by exit or a return from main, with `status`
+    int status = -1;
+    int signal = 0;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+// A run must end in status 0 with both merged files written, each file it read merged under
+// its banner, and nothing on standard error but the failures a run survives and warnings (or
+// with the help, the version or a listing that it was asked for); or in status 255 with a last
+// line on standard error that begins "Fail! "; or, for a command line the parser refuses, in
+// status 14 or 15 with its "Fatal error: " line and nothing else. Empty when the outcome is one
+// of these, else what is wrong.
+std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& outcome,
+                             const std::string& workFolder);
+
+}  // namespace fuzzprops
