@@ -211,11 +211,51 @@ std::string RunResult::Describe() const {
     return text.str();
 }
 
+namespace {
+
+// A run under a wrapper such as valgrind takes many times longer.
+constexpr int kWrappedSlowdown = 20;
+
+// The command that TWOFOLD_E2E_WRAPPER names, split at blanks, its program found on PATH;
+// empty when the variable is unset or the binary is not the tool (compilers and the programs
+// they build run as they are).
+std::vector<std::string> WrapperCommand(const std::string& binary) {
+    std::vector<std::string> words;
+    const std::size_t nameStart = binary.rfind('/') + 1;
+    if (binary.compare(nameStart, std::string::npos, "twofold") != 0) {
+        return words;
+    }
+    const char* wrapper = std::getenv("TWOFOLD_E2E_WRAPPER");
+    std::istringstream text(wrapper != nullptr ? wrapper : "");
+    for (std::string word; text >> word;) {
+        words.push_back(word);
+    }
+    if (words.empty() || words.front().find('/') != std::string::npos) {
+        return words;
+    }
+    // execv does not search PATH, and the child may not allocate to do it.
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + words.front();
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            words.front() = candidate;
+            return words;
+        }
+    }
+    throw std::runtime_error("TWOFOLD_E2E_WRAPPER: " + words.front() + " is not on PATH");
+}
+
+}  // namespace
+
 RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& workDir, const RunOptions& options) {
     // Everything the child needs is prepared before fork: it may not allocate.
-    std::vector<std::string> storage;
-    storage.reserve(args.size() + 1);
+    std::vector<std::string> storage = WrapperCommand(binary);
+    RunOptions effective = options;
+    if (!storage.empty()) {
+        effective.timeout *= kWrappedSlowdown;
+    }
     storage.push_back(binary);
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -238,8 +278,8 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
         throw SystemError("fork");
     }
     if (child == 0) {
-        RunChild(devNull.Get(), outWrite.Get(), errWrite.Get(), workDir.c_str(), options,
-                 binary.c_str(), argv.data());
+        RunChild(devNull.Get(), outWrite.Get(), errWrite.Get(), workDir.c_str(), effective,
+                 storage.front().c_str(), argv.data());
     }
     // Our copies of the write ends must go, or the reads would never see the end.
     outWrite.Close();
@@ -247,7 +287,7 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
     devNull.Close();
 
     RunResult result;
-    result.timedOut = !Drain(outRead, errRead, result.out, result.err, options.timeout);
+    result.timedOut = !Drain(outRead, errRead, result.out, result.err, effective.timeout);
     if (result.timedOut) {
         ::kill(child, SIGKILL);
     }

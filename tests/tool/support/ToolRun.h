@@ -64,6 +64,10 @@ struct RunResult {
 // Runs binary with args (argv[0] is the binary itself) in workDir, stdin from /dev/null,
 // stdout and stderr captured separately. No shell is involved. Throws when the process
 // cannot be started at all.
+//
+// When the environment variable TWOFOLD_E2E_WRAPPER holds a command (for example
+// "valgrind --error-exitcode=99 --leak-check=full -q") and the binary is the tool (its file
+// is named twofold), the tool runs under that command, with its timeout stretched.
 RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& workDir, const RunOptions& options = {});
 
