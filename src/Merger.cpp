@@ -107,12 +107,12 @@ std::size_t MergedSize(const Records& records) {
 }  // namespace
 
 void Merger::CompileAndCreate() {
-    std::string outBase;
-    try {
-        outBase = Cmdline::cmdline["--out"].GetString();
-    } catch (const Argl::ArgloomValueNotConvertibleException&) {
+    // --out given without a value parses as no value at all, which names no file.
+    const Argl::Value& out = Cmdline::cmdline["--out"];
+    if (out.GetDataType() != Argl::STRING) {
         Console::FailAndExit("Fail! Option --out needs a value!");
     }
+    const std::string outBase = out.GetString();
     const std::string headerFileName = outBase + ".h";
     const std::string sourceFileName = outBase + ".cpp";
 

@@ -21,10 +21,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A number too large to convert is the one failure the parser leaves to its caller. The
+    // run ends outside the handler, so that no exception is left alive at the exit.
+    bool parsed = true;
     try {
         Cmdline::InitArgloom(argc, argv);
     } catch (const std::runtime_error&) {
-        // A number too large to convert: the parser leaves this one to its caller.
+        parsed = false;
+    }
+    if (!parsed) {
         Console::FailAndExit("Fail! Unable to parse parameter!");
     }
     BuildOptions::Apply();
