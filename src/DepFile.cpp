@@ -1,5 +1,6 @@
 #include "DepFile.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "Console.h"
@@ -57,6 +58,7 @@ void DepFile::Write(const std::string& fileName, const std::vector<std::string>&
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
     if (stream.fail()) {
+        std::remove(fileName.c_str());
         Console::FailAndExit("Fail! Unable to write dependency file ", fileName);
     }
 }

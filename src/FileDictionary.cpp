@@ -17,6 +17,10 @@ enum class ReadResult { OK, CANNOT_OPEN, CANNOT_READ };
 
 // Reads the whole file; a last line without a line feed gets one, like a line-by-line read.
 ReadResult ReadText(const std::string& fileName, std::string& text) {
+    // The system would read the name only up to a NUL byte and open another file.
+    if (fileName.find('\0') != std::string::npos) {
+        return ReadResult::CANNOT_OPEN;
+    }
     // Unbuffered, so that reads go straight into the chunk: a stream buffer of its own for
     // every file would be allocated and copied through for nothing.
     std::ifstream stream;

@@ -11,8 +11,12 @@ namespace {
 
 // A folder of that name is no header, whatever its name looks like.
 bool NamesExistingFile(const Waypath::Path& path) {
+    const std::string text = path.ToString();
+    if (text.find('\0') != std::string::npos) {
+        return false;  // the system would look up only the part before it
+    }
     struct stat info {};
-    return ::stat(path.ToString().c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return ::stat(text.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Merger.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <queue>
@@ -189,7 +190,9 @@ void Merger::WriteFile(const std::string& fileName, const std::string& text) {
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
     // A full disk or a file-size limit shows only here; the run must not claim success.
+    // The cut-off file goes too: being newer than its inputs, it would pass for up to date.
     if (stream.fail()) {
+        std::remove(fileName.c_str());
         Console::FailAndExit("Fail! Unable to write ofilestream for ", fileName);
     }
 }

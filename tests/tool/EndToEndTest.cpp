@@ -525,7 +525,7 @@ std::vector<Case> FailureCases() {
                         "Writing file: merged.h\n")
                 .Complains("Fail! Unable to write ofilestream for merged.h\n")
                 .Exits(255)
-                .MustNotCreate({"merged.cpp"}),
+                .WritesNothing(),
 
             Case("a source write past the file size limit fails after the header")
                 .Given({{"a.cpp", kLongComment}})

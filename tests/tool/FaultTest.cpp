@@ -277,8 +277,8 @@ TEST(FaultFileSizeLimitTest, HeaderPastTheLimitFailsAndNoSourceIsWritten) {
                            "Writing file: merged.h\n");
     EXPECT_EQ(run.err, "Fail! Unable to write ofilestream for merged.h\n");
     EXPECT_FALSE(e2e::Exists(dir.Join("merged.cpp")));
-    // What reached the disk before the limit stays, but the run says it failed.
-    EXPECT_LE(ReadOrEmpty(dir.Join("merged.h")).size(), std::size_t{64 * 1024});
+    // The cut-off header is removed, so no build takes it for an up-to-date output.
+    EXPECT_FALSE(e2e::Exists(dir.Join("merged.h")));
 }
 
 TEST(FaultFileSizeLimitTest, SourcePastTheLimitFailsAfterACompleteHeader) {
@@ -311,6 +311,7 @@ TEST(FaultFileSizeLimitTest, DepfilePastTheLimitFails) {
     EXPECT_EQ(run.out,
               ExtensionLines() + Loaded(longName) + MergeLines() + "Writing file: merged.d\n");
     EXPECT_EQ(run.err, "Fail! Unable to write dependency file merged.d\n");
+    EXPECT_FALSE(e2e::Exists(dir.Join("merged.d")));
 }
 
 // Runs in a folder below the temporary one, so that ".." still lands inside it.
@@ -328,11 +329,9 @@ TEST(FaultOutPathTest, OutClimbingAboveTheWorkingFolderWritesThere) {
               MergedSource(SourceBlock("a.cpp", "int a;\n"), "../out/lib.h"));
 }
 
-// A file name cannot hold a NUL byte, so an include text that does names no file. Today the
-// name is cut at the NUL when the file is opened: this include reads b.h and merges it as a
-// source under a banner that names another file. Disabled until FileDictionary refuses such
-// names; the fix belongs in src/.
-TEST(FaultNulNameTest, DISABLED_IncludeNameWithNulNamesNoFile) {
+// A file name cannot hold a NUL byte, so an include text that does names no file; the name
+// must not be cut at the NUL and open another file (b.h here).
+TEST(FaultNulNameTest, IncludeNameWithNulNamesNoFile) {
     const e2e::TempDir dir;
     const std::string name("b.h\0.cpp", 8);
     e2e::WriteTree(dir.Path(),
