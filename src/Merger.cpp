@@ -1,6 +1,9 @@
 #include "Merger.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -95,6 +98,22 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     HeaderCycle::FailAndExit(walk);
 }
 
+// Reserves room for a merged text. A large one is touched once, page by page, and each first
+// touch of a page is a fault: asking for huge pages saves almost all of them where the
+// system offers them, and changes nothing where it does not.
+void ReserveMergedText(std::string& text, std::size_t size) {
+    text.reserve(size);
+    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::size_t kWorthIt = std::size_t(4) << 20;
+    if (text.capacity() < kWorthIt) {
+        return;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t alignedEnd = (begin + text.capacity()) & ~(kPage - 1);
+    ::madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+}
+
 // An upper bound of the bytes that the blocks of these records take, banners included.
 template <typename Records>
 std::size_t MergedSize(const Records& records) {
@@ -159,7 +178,7 @@ std::string Merger::CompileHeaderFile() {
     Console::Progress("Compiling header file...");
     const std::vector<const HeaderFile*> order = OrderHeaders();
     std::string text = "#pragma once\n";
-    text.reserve(text.size() + MergedSize(order));
+    ReserveMergedText(text, text.size() + MergedSize(order));
     for (const HeaderFile* header : order) {
         AppendBlock(text, *header);
     }
@@ -170,7 +189,7 @@ std::string Merger::CompileSourceFile(const std::string& headerFileName) {
     Console::Progress("Compiling source file...");
     const std::vector<SourceFile*>& sources = *FileDictionary::GetAllSourceFiles();
     std::string text = "#include \"" + headerFileName + "\"\n";
-    text.reserve(text.size() + MergedSize(sources));
+    ReserveMergedText(text, text.size() + MergedSize(sources));
     for (const SourceFile* source : sources) {
         AppendBlock(text, *source);
         text += '\n';
