@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "FileExtensions.h"
 #include "FileParser.h"
+#include "HeapPages.h"
 
 std::vector<std::unique_ptr<File>> FileDictionary::files;
 std::vector<HeaderFile*> FileDictionary::headerFiles;
@@ -79,6 +80,7 @@ File* FileDictionary::LoadRecord(const Waypath::Path& path) {
     }
     filesByPath.emplace(pathText, file);
 
+    HeapPages::AdviseNewSteps();
     std::string text;
     switch (ReadText(pathText, text)) {
         case ReadResult::CANNOT_OPEN:

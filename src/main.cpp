@@ -8,6 +8,7 @@
 #include "DepFile.h"
 #include "FileDictionary.h"
 #include "FileExtensions.h"
+#include "HeapPages.h"
 #include "LineDirectives.h"
 #include "Listing.h"
 #include "Merger.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         Console::FailAndExit("Fail! Unable to parse parameter!");
     }
     BuildOptions::Apply();
+    HeapPages::GrowInLargeSteps();
 
     for (const Argl::Value* extension : Cmdline::cmdline["--file-extensions-source"].GetList()) {
         FileExtensions::AddSourceExtension(extension->GetString());
