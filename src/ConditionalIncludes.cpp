@@ -3,6 +3,7 @@
 #include "Console.h"
 #include "File.h"
 #include "FileParser.h"
+#include "LineReader.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ std::vector<std::size_t> ConditionalIncludes::Find(std::string_view text) {
     std::vector<std::size_t> found;
     std::size_t depth = 0;
     std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    LineReader lines(text);
+    for (std::string_view line; lines.Next(line);) {
         ++number;
 
         std::string_view includeText;

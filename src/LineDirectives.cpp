@@ -1,29 +1,7 @@
 #include "LineDirectives.h"
 
 #include "File.h"
-
-namespace {
-
-// Hands out the lines of a text one by one, without their line feeds.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : rest(text) {}
-
-    bool Next(std::string_view& line) {
-        if (rest.empty()) {
-            return false;
-        }
-        const std::size_t end = rest.find('\n');
-        line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        return true;
-    }
-
-private:
-    std::string_view rest;
-};
-
-}  // namespace
+#include "LineReader.h"
 
 void LineDirectives::Apply(File& file) {
     if (std::optional<std::string> annotated =
