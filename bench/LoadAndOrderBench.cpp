@@ -42,8 +42,9 @@ void BM_HeaderOrdering(benchmark::State& state) {
     LoadChain(count);
     // The ordering announces itself on standard output once per call.
     std::cout.setstate(std::ios::badbit);
+    std::string merged;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Merger::CompileHeaderFile());
+        benchmark::DoNotOptimize(Merger::CompileHeaderFile(merged));
     }
     std::cout.clear();
     state.SetComplexityN(count);

@@ -1,10 +1,122 @@
 #include "ArgloomInstance.h"
 
-Argl::Argloom Cmdline::cmdline;
+#include <stdexcept>
 
-void Cmdline::InitArgloom(int argc, const char* const* argv) {
-    RegisterOptions(cmdline);
-    cmdline.Parse(argc, argv);
+namespace {
+
+// The statuses the parser has always ended the process with (15 and 14 to the shell).
+constexpr int kTypeMismatchStatus = -1009;
+constexpr int kMissingValueStatus = -1010;
+
+std::vector<std::string> TextsOf(const Argl::Value& list) {
+    std::vector<std::string> texts;
+    texts.reserve(list.GetList().size());
+    for (const Argl::Value* element : list.GetList()) {
+        texts.push_back(element->GetString());
+    }
+    return texts;
+}
+
+std::vector<std::string> ListOrEmpty(const Argl::Argloom& parser, const char* key) {
+    return parser.HasParam(key) ? TextsOf(parser[key]) : std::vector<std::string>();
+}
+
+// A single-value option given without its value parses as no value at all.
+bool HasText(const Argl::Argloom& parser, const char* key) {
+    return parser[key].GetDataType() == Argl::STRING;
+}
+
+// An optional single-value option: absent gives nothing; present without a value is a
+// failure found before anything is loaded.
+std::optional<Fatal> ReadSingle(const Argl::Argloom& parser, const char* key,
+                                std::optional<std::string>& value) {
+    if (!parser.HasParam(key)) {
+        return std::nullopt;
+    }
+    if (!HasText(parser, key)) {
+        return Fatal::Line(std::string("Fail! Option ") + key + " needs a value!");
+    }
+    value = parser[key].GetString();
+    return std::nullopt;
+}
+
+std::optional<Fatal> Parse(Argl::Argloom& parser, const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv;
+    argv.reserve(arguments.size() + 1);
+    argv.push_back("twofold");
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    parser.SetCrashOnFail(false);
+    try {
+        parser.Parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const Argl::ArgloomConstraintTypeMissmatch& failure) {
+        return Fatal::Raw(
+            "Fatal error: Command-line parameter value-type mismatch at \"" + failure.What() + "\"!",
+            kTypeMismatchStatus);
+    } catch (const Argl::ArgloomConstraintMissingValue& failure) {
+        return Fatal::Raw(
+            "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!",
+            kMissingValueStatus);
+    } catch (const std::runtime_error&) {
+        // A number too large to convert.
+        return Fatal::Line("Fail! Unable to parse parameter!");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& arguments,
+                                          Options& options) {
+    Argl::Argloom parser;
+    RegisterOptions(parser);
+    if (std::optional<Fatal> fatal = Parse(parser, arguments)) {
+        return fatal;
+    }
+
+    options.inputs = TextsOf(parser["--in"]);
+    options.outBase.reset();
+    if (HasText(parser, "--out")) {
+        options.outBase = parser["--out"].GetString();
+    }
+    options.sourceExtensions = TextsOf(parser["--file-extensions-source"]);
+    options.headerExtensions = TextsOf(parser["--file-extensions-header"]);
+    options.inlineExtensions = ListOrEmpty(parser, "--file-extensions-inline");
+    options.includeDirs = ListOrEmpty(parser, "--include-dir");
+    options.inlinePatterns = ListOrEmpty(parser, "--inline");
+    options.keepPatterns = ListOrEmpty(parser, "--keep");
+    options.defines = ListOrEmpty(parser, "--define");
+
+    // Found out now rather than after the merge, so a bad command line writes nothing.
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--depfile", options.depFile)) {
+        return fatal;
+    }
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--prepend", options.prependFile)) {
+        return fatal;
+    }
+    for (const auto& [key, extension] :
+         {std::pair{"--out-header-ext", &options.outHeaderExtension},
+          std::pair{"--out-source-ext", &options.outSourceExtension}}) {
+        std::optional<std::string> given;
+        if (std::optional<Fatal> fatal = ReadSingle(parser, key, given)) {
+            return fatal;
+        }
+        if (given) {
+            *extension = *given;
+        }
+    }
+
+    options.writeIfChanged = parser.HasParam("--write-if-changed");
+    options.lineDirectives = parser.HasParam("--line-directives");
+    options.warnConditional = parser.HasParam("--warn-conditional");
+    options.warnMoved = parser.HasParam("--warn-moved");
+    options.listOnly = parser.HasParam("--list");
+    options.quiet = parser.HasParam("--quiet");
+    options.strict = parser.HasParam("--strict");
+    options.exactIncludes = parser.HasParam("--exact-includes");
+    options.angleIncludes = parser.HasParam("--angle-includes");
+    return std::nullopt;
 }
 
 void Cmdline::RegisterOptions(Argl::Argloom& parser) {

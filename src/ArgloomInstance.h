@@ -1,16 +1,21 @@
 #pragma once
 
-#include "Argloom.h"
+#include <optional>
+#include <string>
+#include <vector>
 
-// The program's one command-line parser and the option table it is set up with.
+#include "Argloom.h"
+#include "Fatal.h"
+#include "Options.h"
+
+// The program's option table and the one place that reads the parsed command line.
 class Cmdline {
 public:
-    static Argl::Argloom cmdline;
-
-    // Registers the abbreviations and constraints of the tool's options, then parses.
-    // A missing --in or a value of the wrong type ends the process with a "Fatal error:" line,
-    // which is why --help and --version are answered before this runs.
-    static void InitArgloom(int argc, const char* const* argv);
+    // Parses the arguments (without the program name) with the tool's option table and fills
+    // the options. A missing --in or a value of the wrong type comes back as the parser's
+    // "Fatal error:" line with its status; nothing is printed here.
+    static std::optional<Fatal> ReadOptions(const std::vector<std::string>& arguments,
+                                            Options& options);
 
     // The tool's abbreviations and option constraints, on any parser (tests and fuzzing set
     // up their own).

@@ -1,15 +1,8 @@
 #include "Console.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "Waypath.h"
-
-namespace {
-
-constexpr int kFatalStatus = -1;
-
-}  // namespace
 
 bool Console::quiet = false;
 
@@ -56,21 +49,6 @@ void Console::Fail(std::string_view literal, const Waypath::Path& from, std::str
     std::cerr << literal << from << joint << to << '\n' << std::flush;
 }
 
-void Console::Exit() {
-    std::quick_exit(kFatalStatus);
-}
-
-void Console::FailAndExit(std::string_view literal) {
-    std::cerr << literal << '\n' << std::flush;
-    std::quick_exit(kFatalStatus);
-}
-
-void Console::FailAndExit(std::string_view literal, const std::string& name) {
+void Console::Fail(std::string_view literal, const std::string& name) {
     std::cerr << literal << name << '\n' << std::flush;
-    std::quick_exit(kFatalStatus);
-}
-
-void Console::FailAndExit(std::string_view literal, const Waypath::Path& path) {
-    std::cerr << literal << path << '\n' << std::flush;
-    std::quick_exit(kFatalStatus);
 }

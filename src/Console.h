@@ -33,13 +33,8 @@ public:
     static void Fail(std::string_view literal, const Waypath::Path& from, std::string_view joint,
                      const Waypath::Path& to);
 
-    // Writes the failure line and ends the process at once with status 255, running no
-    // destructors: the run cannot go on and nothing more may be written.
-    [[noreturn]] static void FailAndExit(std::string_view literal);
-    [[noreturn]] static void FailAndExit(std::string_view literal, const std::string& name);
-    [[noreturn]] static void FailAndExit(std::string_view literal, const Waypath::Path& path);
-    // Ends the process like FailAndExit, after failure lines written with Fail.
-    [[noreturn]] static void Exit();
+    // A failure line after which the run goes on.
+    static void Fail(std::string_view literal, const std::string& name);
 
 private:
     static bool quiet;

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "Console.h"
-#include "FileDictionary.h"
 
 std::string DepFile::Escape(std::string_view path) {
     std::string escaped;
@@ -46,11 +45,9 @@ std::string DepFile::Text(const std::vector<std::string>& targets,
     return text;
 }
 
-void DepFile::Write(const std::string& fileName, const std::vector<std::string>& targets) {
-    std::vector<std::string> prerequisites;
-    for (const auto& file : *FileDictionary::GetAllFiles()) {
-        prerequisites.push_back(file->path.ToString());
-    }
+std::optional<Fatal> DepFile::Write(const std::string& fileName,
+                                    const std::vector<std::string>& targets,
+                                    const std::vector<std::string>& prerequisites) {
     const std::string text = Text(targets, prerequisites);
 
     Console::Progress("Writing file: ", fileName);
@@ -59,6 +56,7 @@ void DepFile::Write(const std::string& fileName, const std::vector<std::string>&
     stream.close();
     if (stream.fail()) {
         std::remove(fileName.c_str());
-        Console::FailAndExit("Fail! Unable to write dependency file ", fileName);
+        return Fatal::Line("Fail! Unable to write dependency file " + fileName);
     }
+    return std::nullopt;
 }

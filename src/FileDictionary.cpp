@@ -50,16 +50,19 @@ ReadResult ReadText(const std::string& fileName, std::string& text) {
 
 }  // namespace
 
-void FileDictionary::ReadFile(const Waypath::Path& path) {
-    if (File* file = LoadRecord(path)) {
-        FileParser::Parse(file);
+std::optional<Fatal> FileDictionary::ReadFile(const Waypath::Path& path) {
+    File* file = nullptr;
+    if (std::optional<Fatal> fatal = LoadRecord(path, file)) {
+        return fatal;
     }
+    return file == nullptr ? std::nullopt : FileParser::Parse(file);
 }
 
-File* FileDictionary::LoadRecord(const Waypath::Path& path) {
+std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*& loaded) {
+    loaded = nullptr;
     std::string pathText = path.ToString();
     if (filesByPath.count(pathText) != 0) {
-        Console::FailAndExit("Fail! File already loaded! Path: ", path);
+        return Fatal::Line("Fail! File already loaded! Path: " + pathText);
     }
     Console::Progress("Reading file: ", path);
 
@@ -76,7 +79,7 @@ File* FileDictionary::LoadRecord(const Waypath::Path& path) {
         sourceFiles.push_back(source);
         file = source;
     } else {
-        Console::FailAndExit("Fail! File extension unknown #1! Path: ", path);
+        return Fatal::Line("Fail! File extension unknown #1! Path: " + pathText);
     }
     filesByPath.emplace(pathText, file);
 
@@ -85,16 +88,17 @@ File* FileDictionary::LoadRecord(const Waypath::Path& path) {
     switch (ReadText(pathText, text)) {
         case ReadResult::CANNOT_OPEN:
             Console::Fail("Fail! Unable to open ifilestream! Path: ", path);
-            return nullptr;
+            return std::nullopt;
         case ReadResult::CANNOT_READ:
             Console::Fail("Fail! Unable to read ifilestream! Path: ", path);
-            return nullptr;
+            return std::nullopt;
         case ReadResult::OK:
             break;
     }
     file->rawContent = text;
     file->content = std::move(text);
-    return file;
+    loaded = file;
+    return std::nullopt;
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "Fatal.h"
 #include "File.h"
 #include "HeaderFile.h"
 #include "SourceFile.h"
@@ -16,12 +18,13 @@ class FileDictionary {
 public:
     // Loads one file that is not loaded yet: classifies it by extension, creates its record,
     // reads its text and parses it, which loads what it includes, depth first.
-    static void ReadFile(const Waypath::Path& path);
+    // An extension in neither set comes back as the failure that ends the run.
+    static std::optional<Fatal> ReadFile(const Waypath::Path& path);
     static bool IsFileAlreadyLoaded(const Waypath::Path& path);
 
     // The first half of ReadFile: creates the record and reads its text, but does not parse
-    // it. Gives null when the file could not be opened or read (its empty record stays).
-    static File* LoadRecord(const Waypath::Path& path);
+    // it. `loaded` is null when the file could not be opened or read (its empty record stays).
+    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded);
     // The record loaded under this path text, or null.
     static File* FindFile(const std::string& pathText);
 

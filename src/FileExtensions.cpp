@@ -23,3 +23,8 @@ bool FileExtensions::IsHeaderExtension(const std::string& extension) {
 bool FileExtensions::IsSourceExtension(const std::string& extension) {
     return extensionsSource.count(StringTools::ToLower(extension)) != 0;
 }
+
+void FileExtensions::Clear() {
+    extensionsHeader.clear();
+    extensionsSource.clear();
+}

@@ -10,6 +10,9 @@ public:
     static void AddHeaderExtension(const std::string& extension);
     static void AddSourceExtension(const std::string& extension);
 
+    // Forgets every registered extension, so that a run in the same process starts afresh.
+    static void Clear();
+
     static bool IsHeaderExtension(const std::string& extension);
     static bool IsSourceExtension(const std::string& extension);
 

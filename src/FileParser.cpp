@@ -88,10 +88,13 @@ struct IncludePass {
 
 }  // namespace
 
-void FileParser::Parse(File* file) {
+std::optional<Fatal> FileParser::Parse(File* file) {
     BeginParse(file);
-    ParseIncludes(file);
+    if (std::optional<Fatal> fatal = ParseIncludes(file)) {
+        return fatal;
+    }
     StripPragmaOnce(file);
+    return std::nullopt;
 }
 
 bool FileParser::IsBlank(std::string_view line) {
@@ -124,7 +127,7 @@ bool FileParser::FindQuotedInclude(std::string_view line, std::string_view& incl
     return true;
 }
 
-void FileParser::ParseIncludes(File* file) {
+std::optional<Fatal> FileParser::ParseIncludes(File* file) {
     // Loading is depth first: a newly found include is read and parsed before the next line
     // of its includer. The waiting passes live on an explicit stack rather than the call
     // stack, so that include chains of any depth load without exhausting it.
@@ -152,11 +155,16 @@ void FileParser::ParseIncludes(File* file) {
         if (FileDictionary::IsFileAlreadyLoaded(resolved)) {
             continue;
         }
-        if (File* included = FileDictionary::LoadRecord(resolved)) {
+        File* included = nullptr;
+        if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(resolved, included)) {
+            return fatal;
+        }
+        if (included != nullptr) {
             BeginParse(included);
             passes.emplace_back(included);  // `pass` and `resolved` are not used after this
         }
     }
+    return std::nullopt;
 }
 
 void FileParser::StripPragmaOnce(File* file) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "Fatal.h"
 
 class File;
 
@@ -9,12 +12,13 @@ class File;
 // It is a line filter, not a preprocessor: comments and conditions pass through untouched.
 class FileParser {
 public:
-    static void Parse(File* file);
+    // A file reached with an extension in neither set comes back as the failure.
+    static std::optional<Fatal> Parse(File* file);
 
     static void StripBlanks(File* file);
     // Records every quoted include, loads each new one at once (depth first) and drops the
     // include lines.
-    static void ParseIncludes(File* file);
+    static std::optional<Fatal> ParseIncludes(File* file);
     static void StripPragmaOnce(File* file);
 
     // Whether a line holds only spaces and tabs.

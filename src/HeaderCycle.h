@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Fatal.h"
 #include "Waypath.h"
 
 // The failure of a header order that runs into an include cycle: the header reached twice,
@@ -11,5 +12,5 @@ class HeaderCycle {
 public:
     // walk: the headers visited by following pending includes, in order; its last entry is
     // the header reached twice and is named in the first line.
-    [[noreturn]] static void FailAndExit(const std::vector<Waypath::Path>& walk);
+    static Fatal Describe(const std::vector<Waypath::Path>& walk);
 };

@@ -4,9 +4,12 @@
 #include "FileDictionary.h"
 #include "Merger.h"
 
-void Listing::Print() {
+std::optional<Fatal> Listing::Print() {
     Console::Progress("Compiling header file...");
-    const std::vector<const HeaderFile*> headers = Merger::OrderHeaders();
+    std::vector<const HeaderFile*> headers;
+    if (std::optional<Fatal> fatal = Merger::OrderHeaders(headers)) {
+        return fatal;
+    }
 
     Console::Result("Source files in load order:");
     for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {
@@ -16,4 +19,5 @@ void Listing::Print() {
     for (const HeaderFile* header : headers) {
         Console::Result(header->path.ToString());
     }
+    return std::nullopt;
 }

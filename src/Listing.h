@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+
+#include "Fatal.h"
+
 // With --list: the source files in load order and the headers in the order the merge writes
 // them, one path a line under a heading each, instead of writing the outputs.
 class Listing {
 public:
-    static void Print();
+    static std::optional<Fatal> Print();
 };

@@ -12,7 +12,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ArgloomInstance.h"
 #include "Console.h"
 #include "FileDictionary.h"
 #include "HeaderCycle.h"
@@ -58,9 +57,8 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     return file != nullptr && file->type == SOURCE;
 }
 
-// Called when headers remain but none is ready: names the header that blocks the ordering
-// and ends the run.
-[[noreturn]] void FailOnBlockedHeaders(const std::vector<HeaderFile*>& headers,
+// Called when headers remain but none is ready: names the header that blocks the ordering.
+Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers,
                                        const std::vector<bool>& emitted) {
     std::vector<const HeaderFile*> remaining;
     std::unordered_map<std::string, const HeaderFile*> remainingByPath;
@@ -72,7 +70,8 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
     }
     for (const HeaderFile* header : remaining) {
         if (std::any_of(header->includes.begin(), header->includes.end(), IsLoadedAsSource)) {
-            Console::FailAndExit("Fail! Header file includes a source file! Path: ", header->path);
+            return Fatal::Line("Fail! Header file includes a source file! Path: " +
+                               header->path.ToString());
         }
     }
     // Every remaining header waits for another remaining header, so following the first
@@ -95,7 +94,7 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
         header = next;
         walk.push_back(header->path);
     }
-    HeaderCycle::FailAndExit(walk);
+    return HeaderCycle::Describe(walk);
 }
 
 // Reserves room for a merged text. A large one is touched once, page by page, and each first
@@ -126,23 +125,26 @@ std::size_t MergedSize(const Records& records) {
 
 }  // namespace
 
-void Merger::CompileAndCreate() {
-    // --out given without a value parses as no value at all, which names no file.
-    const Argl::Value& out = Cmdline::cmdline["--out"];
-    if (out.GetDataType() != Argl::STRING) {
-        Console::FailAndExit("Fail! Option --out needs a value!");
+std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
+    // --out given without a value names no file.
+    if (!options.outBase) {
+        return Fatal::Line("Fail! Option --out needs a value!");
     }
-    const std::string outBase = out.GetString();
-    const std::string headerFileName = outBase + ".h";
-    const std::string sourceFileName = outBase + ".cpp";
+    const std::string headerFileName = *options.outBase + ".h";
+    const std::string sourceFileName = *options.outBase + ".cpp";
 
-    const std::string headerText = CompileHeaderFile();
+    std::string headerText;
+    if (std::optional<Fatal> fatal = CompileHeaderFile(headerText)) {
+        return fatal;
+    }
     const std::string sourceText = CompileSourceFile(headerFileName);
-    WriteFile(headerFileName, headerText);
-    WriteFile(sourceFileName, sourceText);
+    if (std::optional<Fatal> fatal = WriteFile(headerFileName, headerText, options)) {
+        return fatal;
+    }
+    return WriteFile(sourceFileName, sourceText, options);
 }
 
-std::vector<const HeaderFile*> Merger::OrderHeaders() {
+std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order) {
     const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
     HeaderGraph graph(headers);
 
@@ -154,7 +156,7 @@ std::vector<const HeaderFile*> Merger::OrderHeaders() {
             ready.push(position);
         }
     }
-    std::vector<const HeaderFile*> order;
+    order.clear();
     order.reserve(headers.size());
     std::vector<bool> emitted(headers.size(), false);
     while (!ready.empty()) {
@@ -169,20 +171,23 @@ std::vector<const HeaderFile*> Merger::OrderHeaders() {
         }
     }
     if (order.size() < headers.size()) {
-        FailOnBlockedHeaders(headers, emitted);
+        return BlockedHeaders(headers, emitted);
     }
-    return order;
+    return std::nullopt;
 }
 
-std::string Merger::CompileHeaderFile() {
+std::optional<Fatal> Merger::CompileHeaderFile(std::string& text) {
     Console::Progress("Compiling header file...");
-    const std::vector<const HeaderFile*> order = OrderHeaders();
-    std::string text = "#pragma once\n";
+    std::vector<const HeaderFile*> order;
+    if (std::optional<Fatal> fatal = OrderHeaders(order)) {
+        return fatal;
+    }
+    text = "#pragma once\n";
     ReserveMergedText(text, text.size() + MergedSize(order));
     for (const HeaderFile* header : order) {
         AppendBlock(text, *header);
     }
-    return text;
+    return std::nullopt;
 }
 
 std::string Merger::CompileSourceFile(const std::string& headerFileName) {
@@ -197,14 +202,15 @@ std::string Merger::CompileSourceFile(const std::string& headerFileName) {
     return text;
 }
 
-void Merger::WriteFile(const std::string& fileName, const std::string& text) {
+std::optional<Fatal> Merger::WriteFile(const std::string& fileName, const std::string& text,
+                                       const Options& options) {
     Console::Progress("Writing file: ", fileName);
-    if (WriteIfChanged::KeepsExisting(fileName, text)) {
-        return;
+    if (options.writeIfChanged && WriteIfChanged::HoldsExactly(fileName, text)) {
+        return std::nullopt;
     }
     std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
     if (!stream.good()) {
-        Console::FailAndExit("Fail! Unable to open ofilestream for ", fileName);
+        return Fatal::Line("Fail! Unable to open ofilestream for " + fileName);
     }
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
@@ -212,6 +218,7 @@ void Merger::WriteFile(const std::string& fileName, const std::string& text) {
     // The cut-off file goes too: being newer than its inputs, it would pass for up to date.
     if (stream.fail()) {
         std::remove(fileName.c_str());
-        Console::FailAndExit("Fail! Unable to write ofilestream for ", fileName);
+        return Fatal::Line("Fail! Unable to write ofilestream for " + fileName);
     }
+    return std::nullopt;
 }

@@ -1,20 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Fatal.h"
 #include "HeaderFile.h"
+#include "Options.h"
 
 // Builds the merged header (headers after the headers they include) and the merged source
 // (sources in load order) in memory, then writes both files.
 class Merger {
 public:
-    static void CompileAndCreate();
+    static std::optional<Fatal> CompileAndCreate(const Options& options);
 
-    static std::string CompileHeaderFile();
+    static std::optional<Fatal> CompileHeaderFile(std::string& text);
     // Every header once, each after the headers it includes; among the headers that could
-    // come next, the first loaded. Ends the run when the includes leave no such order.
-    static std::vector<const HeaderFile*> OrderHeaders();
+    // come next, the first loaded. A cycle, or a header that includes a source file, leaves
+    // no such order and comes back as the failure.
+    static std::optional<Fatal> OrderHeaders(std::vector<const HeaderFile*>& order);
     static std::string CompileSourceFile(const std::string& headerFileName);
-    static void WriteFile(const std::string& fileName, const std::string& text);
+    static std::optional<Fatal> WriteFile(const std::string& fileName, const std::string& text,
+                                          const Options& options);
 };

@@ -71,12 +71,8 @@ Exit status:
 
 }  // namespace
 
-bool Usage::AnswerInfoRequest(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) {
-            continue;
-        }
-        const std::string_view arg = argv[i];
+bool Usage::AnswerInfoRequest(const std::vector<std::string>& arguments) {
+    for (const std::string& arg : arguments) {
         if (arg == "--help" || arg == "-h") {
             Console::ResultBlock(HelpText());
             return true;

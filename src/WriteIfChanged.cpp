@@ -2,12 +2,6 @@
 
 #include <fstream>
 
-#include "BuildOptions.h"
-
-bool WriteIfChanged::KeepsExisting(const std::string& fileName, const std::string& text) {
-    return BuildOptions::WriteIfChanged() && HoldsExactly(fileName, text);
-}
-
 bool WriteIfChanged::HoldsExactly(const std::string& fileName, const std::string& text) {
     std::ifstream stream(fileName, std::ios::binary | std::ios::ate);
     if (!stream.good()) {

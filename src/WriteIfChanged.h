@@ -6,8 +6,5 @@
 // so its modification time stays and a build does not redo the work that depends on it.
 class WriteIfChanged {
 public:
-    // True when the option is on and the file's bytes equal the text: then it is not written.
-    static bool KeepsExisting(const std::string& fileName, const std::string& text);
-
     static bool HoldsExactly(const std::string& fileName, const std::string& text);
 };

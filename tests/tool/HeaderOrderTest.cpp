@@ -90,12 +90,14 @@ TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
         for (int source = 0; source < 40; ++source) {
             const Waypath::Path input(dir.Join("s" + std::to_string(source) + ".cpp"));
             if (!FileDictionary::IsFileAlreadyLoaded(input)) {
-                FileDictionary::ReadFile(input);
+                ASSERT_FALSE(FileDictionary::ReadFile(input)) << "seed " << seed;
             }
         }
         const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
         ASSERT_GT(headers.size(), 100u) << "seed " << seed;
-        EXPECT_EQ(Merger::CompileHeaderFile(), ReferenceHeaderText(headers)) << "seed " << seed;
+        std::string merged;
+        ASSERT_FALSE(Merger::CompileHeaderFile(merged)) << "seed " << seed;
+        EXPECT_EQ(merged, ReferenceHeaderText(headers)) << "seed " << seed;
         FileDictionary::Free();
     }
     std::cout.rdbuf(previous);

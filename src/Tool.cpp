@@ -1,0 +1,102 @@
+#include "Tool.h"
+
+#include "ArgloomInstance.h"
+#include "ConditionalIncludes.h"
+#include "Console.h"
+#include "DepFile.h"
+#include "FileDictionary.h"
+#include "FileExtensions.h"
+#include "IncludeSearch.h"
+#include "LineDirectives.h"
+#include "Listing.h"
+#include "Merger.h"
+#include "Usage.h"
+
+namespace {
+
+void RegisterExtensions(const Options& options) {
+    FileExtensions::Clear();
+    for (const std::string& extension : options.sourceExtensions) {
+        FileExtensions::AddSourceExtension(extension);
+    }
+    for (const std::string& extension : options.headerExtensions) {
+        FileExtensions::AddHeaderExtension(extension);
+    }
+}
+
+std::optional<Fatal> LoadInputs(const Options& options) {
+    for (const std::string& input : options.inputs) {
+        const Waypath::Path path(input);
+        if (FileDictionary::IsFileAlreadyLoaded(path)) {
+            continue;
+        }
+        if (std::optional<Fatal> fatal = FileDictionary::ReadFile(path)) {
+            return fatal;
+        }
+    }
+    return std::nullopt;
+}
+
+void AnnotateLoadedFiles(const Options& options) {
+    for (const auto& file : *FileDictionary::GetAllFiles()) {
+        if (options.warnConditional) {
+            ConditionalIncludes::Warn(*file);
+        }
+        if (options.lineDirectives) {
+            LineDirectives::Apply(*file);
+        }
+    }
+}
+
+std::vector<std::string> LoadedPaths() {
+    std::vector<std::string> paths;
+    paths.reserve(FileDictionary::GetAllFiles()->size());
+    for (const auto& file : *FileDictionary::GetAllFiles()) {
+        paths.push_back(file->path.ToString());
+    }
+    return paths;
+}
+
+std::optional<Fatal> LoadAndMerge(const Options& options) {
+    RegisterExtensions(options);
+    if (std::optional<Fatal> fatal = LoadInputs(options)) {
+        return fatal;
+    }
+    AnnotateLoadedFiles(options);
+
+    if (options.listOnly) {
+        return Listing::Print();
+    }
+    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options)) {
+        return fatal;
+    }
+    if (options.depFile) {
+        const std::string& outBase = *options.outBase;
+        return DepFile::Write(*options.depFile, {outBase + ".h", outBase + ".cpp"},
+                              LoadedPaths());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
+    if (Usage::AnswerInfoRequest(arguments)) {
+        return std::nullopt;
+    }
+    Options options;
+    if (std::optional<Fatal> fatal = Cmdline::ReadOptions(arguments, options)) {
+        return fatal;
+    }
+    return Run(options);
+}
+
+std::optional<Fatal> Tool::Run(const Options& options) {
+    Console::SetQuiet(options.quiet);
+    std::vector<Waypath::Path> folders(options.includeDirs.begin(), options.includeDirs.end());
+    IncludeSearch::SetFolders(std::move(folders));
+
+    std::optional<Fatal> fatal = LoadAndMerge(options);
+    FileDictionary::Free();
+    return fatal;
+}
