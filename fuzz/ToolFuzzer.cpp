@@ -1,39 +1,26 @@
 // The whole program on a small file tree drawn from the input (see ToolScenario.h).
 //
-// Each run forks and calls the program's own main in the child, because the program ends
-// every failure by quick_exit and keeps its state in statics. The coverage counters that the
-// child bumps are copied back through shared memory when it ends, by either road, so that the
-// fuzzer learns from the code the child ran as if it had run in this process.
+// The run is called in this process: it never ends the process and starts every run from
+// empty registries, so one input after another runs at the speed of the program itself. Its
+// console lines are caught by swapping the buffers of the standard streams.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "SharedCoverage.h"
+#include "Tool.h"
 #include "ToolScenario.h"
 
-// The program's main, compiled into this target under another name.
-int TwofoldMain(int argc, char** argv);
-
 namespace {
-
-constexpr int kRunTimeoutMs = 10000;
 
 [[noreturn]] void Die(const std::string& what) {
     std::fprintf(stderr, "tool fuzzer: %s: %s\n", what.c_str(), std::strerror(errno));
@@ -43,25 +30,24 @@ constexpr int kRunTimeoutMs = 10000;
 struct Sandbox {
     std::string root;
     std::string work;
-    std::string outFile;
-    std::string errFile;
+    std::string fuzzerFolder;  // the fuzzer's own working directory, for its corpus paths
 };
 
 // Made once and never destroyed: the exit handler that removes the folder needs it.
 const Sandbox& GetSandbox() {
     static const Sandbox* const sandbox = [] {
-        char pattern[] = "/tmp/twofold-fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
+        // A memory file system where there is one: every input plants and removes a tree,
+        // and a disk file system spends most of the run on that.
+        char inMemory[] = "/dev/shm/twofold-fuzz-XXXXXX";
+        char onDisk[] = "/tmp/twofold-fuzz-XXXXXX";
+        char* pattern = ::mkdtemp(inMemory) != nullptr ? inMemory : onDisk;
+        if (pattern == onDisk && ::mkdtemp(onDisk) == nullptr) {
             Die("mkdtemp");
         }
         auto* made = new Sandbox;
         made->root = pattern;
         made->work = fuzzprops::WorkFolderBelow(made->root);
-        made->outFile = made->root + "/stdout";
-        made->errFile = made->root + "/stderr";
-        if (!sharedcoverage::Init()) {
-            std::fprintf(stderr, "tool fuzzer: the child's coverage is not shared\n");
-        }
+        made->fuzzerFolder = std::filesystem::current_path().string();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(GetSandbox().root, ignored);
@@ -71,79 +57,36 @@ const Sandbox& GetSandbox() {
     return *sandbox;
 }
 
+// A fresh, empty work folder, which is the working directory while the program runs.
 void ResetWorkFolder(const Sandbox& sandbox) {
     std::error_code error;
     std::filesystem::remove_all(sandbox.root + "/1", error);
     std::filesystem::create_directories(sandbox.work, error);
-    if (error) {
-        Die("cannot create " + sandbox.work);
+    if (error || ::chdir(sandbox.work.c_str()) != 0) {
+        Die("cannot enter " + sandbox.work);
     }
 }
 
-void RedirectOrDie(const std::string& file, int target) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::dup2(fd, target) < 0) {
-        ::_exit(120);
-    }
-    ::close(fd);
-}
+// Runs the program as main would and records what a shell would see.
+fuzzprops::ToolOutcome RunInProcess(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* const previousOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const previousErr = std::cerr.rdbuf(err.rdbuf());
+    const std::optional<Fatal> fatal = Tool::Run(args);
+    std::cout.rdbuf(previousOut);
+    std::cerr.rdbuf(previousErr);
 
-[[noreturn]] void RunChild(const Sandbox& sandbox, std::vector<std::string> args) {
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull < 0 || ::dup2(devNull, STDIN_FILENO) < 0 || ::chdir(sandbox.work.c_str()) != 0) {
-        ::_exit(120);
+    fuzzprops::ToolOutcome outcome;
+    outcome.exited = true;
+    outcome.out = out.str();
+    outcome.err = err.str();
+    outcome.status = 0;
+    if (fatal) {
+        outcome.err += fatal->text;
+        outcome.status = fatal->status & 0xFF;  // as the shell sees the exit status
     }
-    RedirectOrDie(sandbox.outFile, STDOUT_FILENO);
-    RedirectOrDie(sandbox.errFile, STDERR_FILENO);
-    // Every failure of the program ends in quick_exit; the counters must be saved on that
-    // road too.
-    std::at_quick_exit(sharedcoverage::SaveFromChild);
-
-    args.insert(args.begin(), "twofold");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const int status = TwofoldMain(static_cast<int>(args.size()), argv.data());
-    std::cout.flush();
-    std::cerr.flush();
-    sharedcoverage::SaveFromChild();
-    ::_exit(status);
-}
-
-// Waits for the child, killing it after the deadline. Fills the ending into `outcome`.
-void AwaitChild(pid_t child, fuzzprops::ToolOutcome& outcome) {
-    const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    if (pidFd < 0) {
-        Die("pidfd_open");
-    }
-    pollfd ready{pidFd, POLLIN, 0};
-    int polled;
-    do {
-        polled = ::poll(&ready, 1, kRunTimeoutMs);
-    } while (polled < 0 && errno == EINTR);
-    ::close(pidFd);
-    if (polled == 0) {
-        outcome.timedOut = true;
-        ::kill(child, SIGKILL);
-    }
-    int waitStatus = 0;
-    while (::waitpid(child, &waitStatus, 0) < 0) {
-        if (errno != EINTR) {
-            Die("waitpid");
-        }
-    }
-    outcome.exited = WIFEXITED(waitStatus) && !outcome.timedOut;
-    outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    outcome.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return bytes.str();
+    return outcome;
 }
 
 }  // namespace
@@ -155,20 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzprops::ScenarioFromBytes({reinterpret_cast<const char*>(data), size}, sandbox.work);
     fuzzprops::PlantScenario(scenario, sandbox.work);
 
-    sharedcoverage::ClearSaved();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        Die("fork");
+    const fuzzprops::ToolOutcome outcome = RunInProcess(scenario.args);
+    if (::chdir(sandbox.fuzzerFolder.c_str()) != 0) {
+        Die("cannot return to " + sandbox.fuzzerFolder);
     }
-    if (child == 0) {
-        RunChild(sandbox, scenario.args);
-    }
-    fuzzprops::ToolOutcome outcome;
-    AwaitChild(child, outcome);
-    sharedcoverage::TakeFromChild();
-
-    outcome.out = ReadWhole(sandbox.outFile);
-    outcome.err = ReadWhole(sandbox.errFile);
+    // The check reads the written files by absolute path.
     const std::string failure = fuzzprops::CheckToolOutcome(scenario, outcome, sandbox.work);
     if (!failure.empty()) {
         std::fprintf(stderr, "property broken: %s\n--- arguments:", failure.c_str());

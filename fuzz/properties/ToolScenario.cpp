@@ -297,7 +297,9 @@ ToolScenario ScenarioFromBytes(std::string_view input, const std::string& workFo
     ToolScenario scenario;
     const std::vector<std::string> records = SplitRecords(input);
     if (!records.front().empty()) {
-        for (const std::string_view arg : Split(records.front(), '\n')) {
+        for (std::string_view arg : Split(records.front(), '\n')) {
+            // An argument vector holds C strings: a NUL byte ends an argument.
+            arg = arg.substr(0, arg.find('\0'));
             // A quiet run names no output; the check needs the names.
             if (arg != "-q" && arg != "--quiet") {
                 scenario.args.push_back(TameArgument(arg, workFolder));
