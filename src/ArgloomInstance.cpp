@@ -51,9 +51,9 @@ std::optional<Fatal> Parse(Argl::Argloom& parser, const std::vector<std::string>
     try {
         parser.Parse(static_cast<int>(argv.size()), argv.data());
     } catch (const Argl::ArgloomConstraintTypeMissmatch& failure) {
-        return Fatal::Raw(
-            "Fatal error: Command-line parameter value-type mismatch at \"" + failure.What() + "\"!",
-            kTypeMismatchStatus);
+        return Fatal::Raw("Fatal error: Command-line parameter value-type mismatch at \"" +
+                              failure.What() + "\"!",
+                          kTypeMismatchStatus);
     } catch (const Argl::ArgloomConstraintMissingValue& failure) {
         return Fatal::Raw(
             "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!",

@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "Waypath.h"
@@ -51,4 +52,12 @@ void Console::Fail(std::string_view literal, const Waypath::Path& from, std::str
 
 void Console::Fail(std::string_view literal, const std::string& name) {
     std::cerr << literal << name << '\n' << std::flush;
+}
+
+void Console::FailReason(int error) {
+    std::cerr << ReasonLine(error) << '\n' << std::flush;
+}
+
+std::string Console::ReasonLine(int error) {
+    return std::string("Fail! Reason: ") + std::strerror(error);
 }

@@ -35,6 +35,10 @@ public:
 
     // A failure line after which the run goes on.
     static void Fail(std::string_view literal, const std::string& name);
+    // "Fail! Reason: " and the system's text for the error number, after the failure it
+    // explains.
+    static void FailReason(int error);
+    static std::string ReasonLine(int error);
 
 private:
     static bool quiet;

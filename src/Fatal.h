@@ -27,6 +27,9 @@ struct Fatal {
         return fatal;
     }
 
+    // Ends the run with its status after the lines already printed, adding none.
+    static Fatal Silent() { return Fatal(); }
+
     Fatal& AddLine(std::string_view line) {
         text.append(line);
         text.push_back('\n');

@@ -12,10 +12,17 @@
 #include "SourceFile.h"
 #include "Waypath.h"
 
-// Creates, owns and lists the record of every loaded file. Files are identified by the text
-// form of their path; the file system is never asked whether two paths name one file.
+// Creates, owns and lists the record of every loaded file. A file is identified by its
+// absolute lexical path (a relative path below the working directory), so "a.h", "./a.h" and
+// the same file reached through a search folder are one record; the file system is never
+// asked whether two paths name one file (links and letter case make different files).
 class FileDictionary {
 public:
+    // Forgets every record and takes the working directory that relative paths are below.
+    static void BeginRun();
+    // The text that identifies the file a path names.
+    static std::string IdentityOf(const Waypath::Path& path);
+
     // Loads one file that is not loaded yet: classifies it by extension, creates its record,
     // reads its text and parses it, which loads what it includes, depth first.
     // An extension in neither set comes back as the failure that ends the run.
@@ -25,8 +32,10 @@ public:
     // The first half of ReadFile: creates the record and reads its text, but does not parse
     // it. `loaded` is null when the file could not be opened or read (its empty record stays).
     static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded);
-    // The record loaded under this path text, or null.
-    static File* FindFile(const std::string& pathText);
+    // The record of the file this path names, or null.
+    static File* FindFile(const Waypath::Path& path);
+    // How many files of this run could not be opened or read.
+    static std::size_t UnreadableFiles();
 
     static const std::vector<std::unique_ptr<File>>* GetAllFiles();
     static const std::vector<HeaderFile*>* GetAllHeaderFiles();
@@ -38,6 +47,10 @@ public:
     static std::vector<std::unique_ptr<File>> files;
     static std::vector<HeaderFile*> headerFiles;
     static std::vector<SourceFile*> sourceFiles;
-    // Index of `files` by path text, so that looking a path up does not scan every record.
+    // Index of `files` by identity, so that looking a path up does not scan every record.
     static std::unordered_map<std::string, File*> filesByPath;
+
+private:
+    static std::string workingDirectory;
+    static std::size_t unreadableFiles;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "StringTools.h"
+
 std::vector<Waypath::Path> IncludeSearch::folders;
 
 namespace {
@@ -26,7 +28,7 @@ void IncludeSearch::SetFolders(std::vector<Waypath::Path> searchFolders) {
 }
 
 Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string_view includeText) {
-    const std::string text(includeText);
+    const std::string text = StringTools::CollapseSlashes(includeText);
     Waypath::Path lexical = directory + text;
     if (folders.empty() || NamesExistingFile(lexical)) {
         return lexical;

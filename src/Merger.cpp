@@ -33,14 +33,14 @@ struct HeaderGraph {
         std::unordered_map<std::string, std::size_t> positionByPath;
         positionByPath.reserve(headers.size());
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            positionByPath.emplace(headers[position]->path.ToString(), position);
+            positionByPath.emplace(FileDictionary::IdentityOf(headers[position]->path), position);
         }
         for (std::size_t position = 0; position < headers.size(); ++position) {
             for (const Waypath::Path& include : headers[position]->includes) {
                 // Every entry counts, repeats included; one that names a source file is
                 // never emitted and so keeps its header waiting.
                 ++pendingIncludes[position];
-                const auto found = positionByPath.find(include.ToString());
+                const auto found = positionByPath.find(FileDictionary::IdentityOf(include));
                 if (found != positionByPath.end()) {
                     dependents[found->second].push_back(position);
                 }
@@ -53,19 +53,19 @@ struct HeaderGraph {
 };
 
 bool IsLoadedAsSource(const Waypath::Path& path) {
-    const File* file = FileDictionary::FindFile(path.ToString());
+    const File* file = FileDictionary::FindFile(path);
     return file != nullptr && file->type == SOURCE;
 }
 
 // Called when headers remain but none is ready: names the header that blocks the ordering.
-Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers,
-                                       const std::vector<bool>& emitted) {
+Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<bool>& emitted) {
     std::vector<const HeaderFile*> remaining;
     std::unordered_map<std::string, const HeaderFile*> remainingByPath;
     for (std::size_t position = 0; position < headers.size(); ++position) {
         if (!emitted[position]) {
             remaining.push_back(headers[position]);
-            remainingByPath.emplace(headers[position]->path.ToString(), headers[position]);
+            remainingByPath.emplace(FileDictionary::IdentityOf(headers[position]->path),
+                                    headers[position]);
         }
     }
     for (const HeaderFile* header : remaining) {
@@ -82,7 +82,7 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers,
     while (seen.insert(header).second) {
         const HeaderFile* next = nullptr;
         for (const Waypath::Path& include : header->includes) {
-            const auto found = remainingByPath.find(include.ToString());
+            const auto found = remainingByPath.find(FileDictionary::IdentityOf(include));
             if (found != remainingByPath.end()) {
                 next = found->second;
                 break;
@@ -130,18 +130,29 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     if (!options.outBase) {
         return Fatal::Line("Fail! Option --out needs a value!");
     }
-    const std::string headerFileName = *options.outBase + ".h";
-    const std::string sourceFileName = *options.outBase + ".cpp";
+    const std::string headerFileName = HeaderFileName(options);
+    const std::string sourceFileName = SourceFileName(options);
 
     std::string headerText;
     if (std::optional<Fatal> fatal = CompileHeaderFile(headerText)) {
         return fatal;
     }
-    const std::string sourceText = CompileSourceFile(headerFileName);
+    // The source includes its header by file name alone: both lie in one folder, so the
+    // include resolves from the source's own folder wherever the pair is compiled.
+    const std::string sourceText =
+        CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1));
     if (std::optional<Fatal> fatal = WriteFile(headerFileName, headerText, options)) {
         return fatal;
     }
     return WriteFile(sourceFileName, sourceText, options);
+}
+
+std::string Merger::HeaderFileName(const Options& options) {
+    return *options.outBase + "." + options.outHeaderExtension;
+}
+
+std::string Merger::SourceFileName(const Options& options) {
+    return *options.outBase + "." + options.outSourceExtension;
 }
 
 std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order) {
@@ -190,10 +201,10 @@ std::optional<Fatal> Merger::CompileHeaderFile(std::string& text) {
     return std::nullopt;
 }
 
-std::string Merger::CompileSourceFile(const std::string& headerFileName) {
+std::string Merger::CompileSourceFile(const std::string& headerInclude) {
     Console::Progress("Compiling source file...");
     const std::vector<SourceFile*>& sources = *FileDictionary::GetAllSourceFiles();
-    std::string text = "#include \"" + headerFileName + "\"\n";
+    std::string text = "#include \"" + headerInclude + "\"\n";
     ReserveMergedText(text, text.size() + MergedSize(sources));
     for (const SourceFile* source : sources) {
         AppendBlock(text, *source);

@@ -14,12 +14,17 @@ class Merger {
 public:
     static std::optional<Fatal> CompileAndCreate(const Options& options);
 
+    // The output names; only when --out has a value.
+    static std::string HeaderFileName(const Options& options);
+    static std::string SourceFileName(const Options& options);
+
     static std::optional<Fatal> CompileHeaderFile(std::string& text);
     // Every header once, each after the headers it includes; among the headers that could
     // come next, the first loaded. A cycle, or a header that includes a source file, leaves
     // no such order and comes back as the failure.
     static std::optional<Fatal> OrderHeaders(std::vector<const HeaderFile*>& order);
-    static std::string CompileSourceFile(const std::string& headerFileName);
+    // headerInclude: the name the source's first line includes.
+    static std::string CompileSourceFile(const std::string& headerInclude);
     static std::optional<Fatal> WriteFile(const std::string& fileName, const std::string& text,
                                           const Options& options);
 };

@@ -28,3 +28,14 @@ std::string StringTools::ToLower(const std::string& text) {
     std::transform(text.begin(), text.end(), lowered.begin(), LowerByte);
     return lowered;
 }
+
+std::string StringTools::CollapseSlashes(std::string_view text) {
+    std::string collapsed;
+    collapsed.reserve(text.size());
+    for (const char ch : text) {
+        if (ch != '/' || collapsed.empty() || collapsed.back() != '/') {
+            collapsed.push_back(ch);
+        }
+    }
+    return collapsed;
+}

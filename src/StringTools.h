@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Text helpers of the tool itself; the libraries carry their own.
 class StringTools {
@@ -8,4 +9,7 @@ public:
     // Lowers ASCII capitals and the Latin-1 capitals A, O and U with diaeresis, byte by
     // byte; the text is not decoded, so every other byte stays as it is.
     static std::string ToLower(const std::string& text);
+
+    // Each run of "/" becomes one "/", so that "sub//a.h" names the same file as "sub/a.h".
+    static std::string CollapseSlashes(std::string_view text);
 };

@@ -10,6 +10,7 @@
 #include "LineDirectives.h"
 #include "Listing.h"
 #include "Merger.h"
+#include "StringTools.h"
 #include "Usage.h"
 
 namespace {
@@ -26,7 +27,7 @@ void RegisterExtensions(const Options& options) {
 
 std::optional<Fatal> LoadInputs(const Options& options) {
     for (const std::string& input : options.inputs) {
-        const Waypath::Path path(input);
+        const Waypath::Path path(StringTools::CollapseSlashes(input));
         if (FileDictionary::IsFileAlreadyLoaded(path)) {
             continue;
         }
@@ -62,6 +63,10 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
     if (std::optional<Fatal> fatal = LoadInputs(options)) {
         return fatal;
     }
+    // The loading lines have said which files failed; a strict run ends on them.
+    if (options.strict && FileDictionary::UnreadableFiles() > 0) {
+        return Fatal::Silent();
+    }
     AnnotateLoadedFiles(options);
 
     if (options.listOnly) {
@@ -71,8 +76,8 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
         return fatal;
     }
     if (options.depFile) {
-        const std::string& outBase = *options.outBase;
-        return DepFile::Write(*options.depFile, {outBase + ".h", outBase + ".cpp"},
+        return DepFile::Write(*options.depFile,
+                              {Merger::HeaderFileName(options), Merger::SourceFileName(options)},
                               LoadedPaths());
     }
     return std::nullopt;
@@ -92,9 +97,15 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
 }
 
 std::optional<Fatal> Tool::Run(const Options& options) {
-    Console::SetQuiet(options.quiet);
-    std::vector<Waypath::Path> folders(options.includeDirs.begin(), options.includeDirs.end());
+    // A listing is the whole of standard output, so the progress lines stay away from it.
+    Console::SetQuiet(options.quiet || options.listOnly);
+    std::vector<Waypath::Path> folders;
+    folders.reserve(options.includeDirs.size());
+    for (const std::string& folder : options.includeDirs) {
+        folders.emplace_back(StringTools::CollapseSlashes(folder));
+    }
     IncludeSearch::SetFolders(std::move(folders));
+    FileDictionary::BeginRun();
 
     std::optional<Fatal> fatal = LoadAndMerge(options);
     FileDictionary::Free();

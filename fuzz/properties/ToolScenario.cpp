@@ -196,9 +196,9 @@ void CheckMergedFiles(Verdict& verdict, const std::vector<std::string_view>& lin
     }
     const std::string headerName(lines[headerAt].substr(kWriting.size()));
     const std::string sourceName(lines[headerAt + 1].substr(kWriting.size()));
-    verdict.Expect(EndsWith(headerName, ".h") && EndsWith(sourceName, ".cpp") &&
-                       headerName.substr(0, headerName.size() - 2) ==
-                           sourceName.substr(0, sourceName.size() - 4),
+    // One base name, each with its own extension.
+    const auto baseOf = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+    verdict.Expect(baseOf(headerName) == baseOf(sourceName),
                    "output names " + Quote(headerName) + " and " + Quote(sourceName) + " differ");
     const auto where = [&workFolder](const std::string& name) {
         return !name.empty() && name.front() == '/' ? name : workFolder + "/" + name;
@@ -213,8 +213,10 @@ void CheckMergedFiles(Verdict& verdict, const std::vector<std::string_view>& lin
     const std::string header = ReadWhole(where(headerName));
     const std::string source = ReadWhole(where(sourceName));
     verdict.Expect(StartsWith(header, "#pragma once\n"), "merged header lacks its first line");
-    verdict.Expect(StartsWith(source, "#include \"" + headerName + "\"\n"),
-                   "merged source does not include " + Quote(headerName));
+    // By the header's file name alone, which resolves from the source's own folder.
+    const std::string headerFile = headerName.substr(headerName.rfind('/') + 1);
+    verdict.Expect(StartsWith(source, "#include \"" + headerFile + "\"\n"),
+                   "merged source does not include " + Quote(headerFile));
     CheckNothingSlipsThrough(verdict, header, "header");
     CheckNothingSlipsThrough(verdict, source, "source");
     // Every file read is merged, under its banner, in one of the two files.
@@ -245,7 +247,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
     for (const std::string_view line : errLines) {
         verdict.Expect(StartsWith(line, "Fail! Unable to open ifilestream! Path: ") ||
                            StartsWith(line, "Fail! Unable to read ifilestream! Path: ") ||
-                           StartsWith(line, "Warning! "),
+                           StartsWith(line, "Fail! Reason: ") || StartsWith(line, "Warning! "),
                        "status 0 after " + Quote(line));
     }
     const std::vector<std::string_view> lines = CompleteLines(outcome.out, rest);

@@ -74,13 +74,12 @@ std::vector<Case> OptionCases() {
             .MustNotCreate({"a.h", "b.h"})
             .WritesNothing(),
 
-        Case("out with a folder keeps the folder in the include line")
+        Case("out with a folder includes the header by its file name")
             .Given({{"a.cpp", "int a;\n"}, {"build/.keep", ""}})
             .Run({"--out", "build/lib", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines("build/lib"))
-            .Writes(
-                {{"build/lib.h", kEmptyHeader},
-                 {"build/lib.cpp", "#include \"build/lib.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}})
+            .Writes({{"build/lib.h", kEmptyHeader},
+                     {"build/lib.cpp", "#include \"lib.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}})
             .MustNotCreate({"lib.h", "lib.cpp"}),
 
         Case("the first in wins over a repeated key")
@@ -236,16 +235,13 @@ std::vector<Case> OrderCases() {
 
         // "./a.h" is made absolute, so its text differs from "a.h" and it counts as another file.
 
-        Case("one file under two path texts is merged twice")
+        Case("one file under two path texts is merged once under the first")
             .Given({{"a.h", "int a;\n"}, {"a.cpp", "int f() { return 1; }\n"}})
-            .Run({"-i", "a.h", "./a.h", "a.cpp", "./a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.h") + Loaded("{tmp}/a.h") + Loaded("a.cpp") +
-                    Loaded("{tmp}/a.cpp") + MergeLines())
-            .Writes({{"merged.h",
-                      "#pragma once\n\n/*** a.h ***/\n\nint a;\n\n/*** {tmp}/a.h ***/\n\nint a;\n"},
+            .Run({"-i", "a.h", "./a.h", "a.cpp", "./a.cpp", "{tmp}/a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.h") + Loaded("a.cpp") + MergeLines())
+            .Writes({{"merged.h", "#pragma once\n\n/*** a.h ***/\n\nint a;\n"},
                      {"merged.cpp",
-                      "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint f() { return 1; }\n\n"
-                      "\n/*** {tmp}/a.cpp ***/\n\nint f() { return 1; }\n\n"}}),
+                      "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint f() { return 1; }\n\n"}}),
 
         Case("sources keep command-line order")
             .Given({{"a.cpp", "int a;\n"}, {"b.cpp", "int b;\n"}})
@@ -376,11 +372,11 @@ std::vector<Case> ParserCases() {
             .Exits(255)
             .WritesNothing(),
 
-        Case("an include text of two slashes names the including folder")
+        Case("an include text of two slashes names the root")
             .Given({{"src/main.cpp", "#include \"//\"\nint main() {}\n"}})
             .Run({"-i", "src/main.cpp"})
-            .Prints(ExtensionLines() + Loaded("src/main.cpp") + Reading("src"))
-            .Complains(UnknownExtension("src"))
+            .Prints(ExtensionLines() + Loaded("src/main.cpp") + Reading("/"))
+            .Complains(UnknownExtension("/"))
             .Exits(255)
             .WritesNothing(),
 
@@ -448,7 +444,7 @@ std::vector<Case> FailureCases() {
                 .Given({{"dir.h/inside.h", "int inside;\n"}, {"a.cpp", "int a;\n"}})
                 .Run({"-i", "dir.h", "a.cpp"})
                 .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp") + MergeLines())
-                .Complains("Fail! Unable to read ifilestream! Path: dir.h\n")
+                .Complains(CannotRead("dir.h"))
                 .Writes({{"merged.h", "#pragma once\n\n/*** dir.h ***/\n\n"},
                          {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 

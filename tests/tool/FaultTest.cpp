@@ -20,16 +20,14 @@
 
 namespace {
 
+using e2e::CannotRead;
 using e2e::ExtensionLines;
 using e2e::FixtureFile;
 using e2e::Loaded;
 using e2e::MergeLines;
 using e2e::Reading;
 using e2e::ToolCase;
-
-std::string CannotRead(const std::string& path) {
-    return "Fail! Unable to read ifilestream! Path: " + path + "\n";
-}
+using e2e::UnknownExtension;
 
 std::string HeaderBlock(const std::string& path, const std::string& content) {
     return "\n/*** " + path + " ***/\n\n" + content;
@@ -113,7 +111,7 @@ std::vector<ToolCase> FolderCases() {
         ToolCase("the working folder as input has no extension")
             .Run({"-i", "."})
             .Prints(ExtensionLines() + Reading("{tmp}"))
-            .Complains("Fail! File extension unknown #1! Path: {tmp}\n")
+            .Complains(UnknownExtension("{tmp}"))
             .Exits(255)
             .WritesNothing(),
     };
@@ -158,7 +156,7 @@ std::vector<ToolCase> OutputPlaceCases() {
             .Run({"-o", "sub/../lib", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines("sub/../lib"))
             .Writes({{"lib.h", e2e::kEmptyHeader},
-                     {"lib.cpp", MergedSource(SourceBlock("a.cpp", "int a;\n"), "sub/../lib.h")}}),
+                     {"lib.cpp", MergedSource(SourceBlock("a.cpp", "int a;\n"), "lib.h")}}),
 
         ToolCase("out climbing out of a missing folder writes nothing")
             .Given(oneSource)
@@ -224,7 +222,7 @@ std::vector<ToolCase> OddByteCases() {
                     {"q\"uote.h", "int quote;\n"}})
             .Run({"-i", "main.cpp"})
             .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("q"))
-            .Complains("Fail! File extension unknown #1! Path: q\n")
+            .Complains(UnknownExtension("q"))
             .Exits(255)
             .WritesNothing(),
     };
@@ -249,7 +247,7 @@ TEST(FaultLongLinesTest, MebibyteLinesAreHandledWhole) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(
         SameBytes(run.out, ExtensionLines() + Loaded("a.cpp") + Reading(longName) + MergeLines()));
-    EXPECT_TRUE(SameBytes(run.err, e2e::CannotOpen(longName)));
+    EXPECT_TRUE(SameBytes(run.err, e2e::CannotOpen(longName, "File name too long")));
     EXPECT_TRUE(
         SameBytes(ReadOrEmpty(dir.Join("merged.h")), MergedHeader(HeaderBlock(longName, ""))));
     EXPECT_TRUE(SameBytes(
@@ -326,7 +324,7 @@ TEST(FaultOutPathTest, OutClimbingAboveTheWorkingFolderWritesThere) {
     EXPECT_EQ(run.out, ExtensionLines() + Loaded("a.cpp") + MergeLines("../out/lib"));
     EXPECT_EQ(ReadOrEmpty(dir.Join("out/lib.h")), e2e::kEmptyHeader);
     EXPECT_EQ(ReadOrEmpty(dir.Join("out/lib.cpp")),
-              MergedSource(SourceBlock("a.cpp", "int a;\n"), "../out/lib.h"));
+              MergedSource(SourceBlock("a.cpp", "int a;\n"), "lib.h"));
 }
 
 // A file name cannot hold a NUL byte, so an include text that does names no file; the name

@@ -164,7 +164,7 @@ std::vector<ToolCase> LineDirectiveCases() {
                       "\n/*** inc/a.h ***/\n\n#line 3 \"inc/a.h\"\n// a\nint a;\n"
                       "#line 7 \"inc/a.h\"\nint a2;\n"},
                      {"build/m.cpp",
-                      "#include \"build/m.h\"\n\n/*** src/main.cpp ***/\n\n"
+                      "#include \"m.h\"\n\n/*** src/main.cpp ***/\n\n"
                       "#line 3 \"src/main.cpp\"\nint main() {\n  return a;\n}\n\n"}}),
 
         ToolCase("line directives escape backslashes and double quotes of the path")
@@ -216,12 +216,10 @@ std::vector<ToolCase> ListCases() {
                     "Header files in merge order:\na.h\nb.h\n")
             .MustNotCreate({"merged.h", "merged.cpp", "d.d"}),
 
-        ToolCase("list without quiet prints the loading lines before the lists")
+        ToolCase("list prints only the lists, also without quiet")
             .Given({{"a.h", "int a;\n"}})
             .Run({"--list", "-i", "a.h"})
-            .Prints(ExtensionLines() + Loaded("a.h") +
-                    "Compiling header file...\nSource files in load order:\n"
-                    "Header files in merge order:\na.h\n")
+            .Prints("Source files in load order:\nHeader files in merge order:\na.h\n")
             .MustNotCreate({"merged.h", "merged.cpp"}),
     };
 }

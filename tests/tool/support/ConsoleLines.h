@@ -42,11 +42,23 @@ inline std::string MergeLines(const std::string& out = "merged") {
 }
 
 inline std::string UnknownExtension(const std::string& path) {
-    return "Fail! File extension unknown #1! Path: " + path + "\n";
+    return "Fail! File extension unknown #1! Path: " + path +
+           "\nFail! Register its extension with --file-extensions-source or "
+           "--file-extensions-header.\n";
 }
 
-inline std::string CannotOpen(const std::string& path) {
-    return "Fail! Unable to open ifilestream! Path: " + path + "\n";
+inline std::string Reason(const std::string& reason) {
+    return "Fail! Reason: " + reason + "\n";
+}
+
+inline std::string CannotOpen(const std::string& path,
+                              const std::string& reason = "No such file or directory") {
+    return "Fail! Unable to open ifilestream! Path: " + path + "\n" + Reason(reason);
+}
+
+inline std::string CannotRead(const std::string& path,
+                              const std::string& reason = "Is a directory") {
+    return "Fail! Unable to read ifilestream! Path: " + path + "\n" + Reason(reason);
 }
 
 inline constexpr char kEmptyHeader[] = "#pragma once\n";
