@@ -1,6 +1,6 @@
-// The Debian package built by scripts/package, unpacked with dpkg-deb into a temporary root
-// and used from there. Registered only when the build knows where the package is
-// (TWOFOLD_DEB_DIR), since it comes from the release preset.
+// The release build tree and the Debian package that scripts/package builds in it: the
+// package unpacked with dpkg-deb into a temporary root and used from there. Registered only
+// when the build knows where that tree is (TWOFOLD_RELEASE_DIR).
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ using package::RunCommand;
 class DebPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const char* folder = std::getenv("TWOFOLD_DEB_DIR");
-        deb_ =
-            std::string(folder != nullptr ? folder : "") + "/twofold_" TWOFOLD_VERSION "_amd64.deb";
+        const char* folder = std::getenv("TWOFOLD_RELEASE_DIR");
+        releaseDir_ = folder != nullptr ? folder : "";
+        deb_ = releaseDir_ + "/twofold_" TWOFOLD_VERSION "_amd64.deb";
         root_ = std::make_unique<e2e::TempDir>();
         const e2e::RunResult unpacked = RunCommand({"dpkg-deb", "-x", deb_, root_->Path()}, "/");
         unpackError_ = unpacked.status == 0 ? "" : unpacked.err;
@@ -31,6 +31,7 @@ protected:
 
     static std::string Usr() { return root_->Path() + "/usr"; }
 
+    static std::string releaseDir_;
     static std::string deb_;
 
 private:
@@ -38,6 +39,7 @@ private:
     static std::string unpackError_;
 };
 
+std::string DebPackage::releaseDir_;
 std::string DebPackage::deb_;
 std::unique_ptr<e2e::TempDir> DebPackage::root_;
 std::string DebPackage::unpackError_;
@@ -73,6 +75,17 @@ TEST_F(DebPackage, HoldsAStrippedBinaryTheManPageTheLicenceAndTheCompletion) {
     EXPECT_TRUE(
         Contains(e2e::ReadBytes(Usr() + "/share/bash-completion/completions/twofold").value_or(""),
                  "complete -o default -F _twofold twofold"));
+}
+
+// Without --strip: the release configuration strips on its own.
+TEST_F(DebPackage, ReleaseTreeInstallsAStrippedBinary) {
+    const e2e::TempDir prefix;
+    const e2e::RunResult installed =
+        RunCommand({"cmake", "--install", releaseDir_, "--prefix", prefix.Path()}, "/");
+    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    const e2e::RunResult file = RunCommand({"file", "-b", prefix.Join("bin/twofold")}, "/");
+    EXPECT_TRUE(Contains(file.out, ", stripped")) << file.out;
+    EXPECT_EQ(package::VersionOf(prefix.Join("bin/twofold")), TWOFOLD_VERSION);
 }
 
 TEST_F(DebPackage, CMakePackageFromTheUnpackedRootBuildsTheExample) {
