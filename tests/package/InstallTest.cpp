@@ -222,6 +222,18 @@ TEST_F(InstalledTool, MergeOfManyInputsPassesThemInAResponseFile) {
     EXPECT_EQ(CountOf(*responseFile, "\n"), static_cast<std::size_t>(kInputs + 1));
     EXPECT_TRUE(Contains(*responseFile, "\"" + dir.Path() + "/my \\\"src\\\"/f150.cpp\"\n"))
         << *responseFile;
+    // A shell reads the file back into the very paths, in order.
+    std::string inputs;
+    for (int i = 1; i <= kInputs; ++i) {
+        inputs += dir.Path() + "/my \"src\"/f" + std::to_string(i) + ".cpp\n";
+    }
+    inputs += dir.Path() + "/main.cpp\n";
+    const e2e::RunResult readBack = RunCommand(
+        {"bash", "-c", "eval \"set -- $(tr '\\n' ' ' <\"$1\")\" && printf '%s\\n' \"$@\"", "bash",
+         build + "/merged/parts.inputs"},
+        "/");
+    EXPECT_EQ(readBack.out, inputs) << readBack.err;
+
     const std::string commands = RunCommand({"ninja", "-t", "commands"}, build).out;
     EXPECT_TRUE(Contains(commands, "--in @" + build + "/merged/parts.inputs")) << commands;
     EXPECT_FALSE(Contains(commands, "f150.cpp")) << commands;
