@@ -237,6 +237,7 @@ TEST_F(InstalledTool, MergeOfManyInputsPassesThemInAResponseFile) {
     const std::string commands = RunCommand({"ninja", "-t", "commands"}, build).out;
     EXPECT_TRUE(Contains(commands, "--in @" + build + "/merged/parts.inputs")) << commands;
     EXPECT_FALSE(Contains(commands, "f150.cpp")) << commands;
+    EXPECT_TRUE(Contains(commands, "--include-dir " + dir.Path() + "/include --in @")) << commands;
 
     if (!ToolReadsResponseFiles(Prefix() + "/bin/twofold")) {
         GTEST_SKIP() << "this twofold does not read response files yet";
