@@ -1,5 +1,6 @@
-// The tool inside real builds: merged outputs compiled with g++, its dependency file read by
-// Ninja, and the CMake example of examples/cmake configured and built.
+// The tool inside real builds: merged outputs compiled with g++ and its dependency file read
+// by Ninja. The CMake example, which needs the installed package, is built by
+// tests/package/InstallTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -149,53 +150,6 @@ TEST(DepFile, NinjaReadsEveryMergedFileBackAndReRunsOnChange) {
     const RunResult again = RunTool({"ninja"}, dir.Path());
     EXPECT_TRUE(Contains(again.out, "MERGE")) << again.out;
     EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, dir.Path()).out, "no work to do"));
-}
-
-// The example of examples/cmake, copied next to the library it merges and configured with
-// the binary under test: the first build merges, compiles and runs; touching a merged header
-// runs the merge alone (the output did not change); a header that an edit brings in is
-// followed from then on.
-TEST(CMakeExample, BuildsWithNinjaAndReRunsTheMergeWhenAMergedFileChanges) {
-    const TempDir dir;
-    const std::filesystem::path examples = std::filesystem::path(TWOFOLD_SOURCE_DIR) / "examples";
-    std::filesystem::create_directories(dir.Join("examples"));
-    for (const char* folder : {"cmake", "geometry"}) {
-        std::filesystem::copy(examples / folder, dir.Join(std::string("examples/") + folder),
-                              std::filesystem::copy_options::recursive);
-    }
-    const std::string build = dir.Join("build");
-    const std::string marker = "Merging the geometry library with twofold";
-
-    const RunResult configured =
-        RunTool({"cmake", "-S", dir.Join("examples/cmake"), "-B", build, "-G", "Ninja",
-                 std::string("-DTWOFOLD_EXECUTABLE=") + TWOFOLD_BINARY},
-                dir.Path());
-    ASSERT_EQ(configured.status, 0) << configured.out << configured.err;
-    const RunResult first = RunTool({"cmake", "--build", build}, dir.Path());
-    ASSERT_EQ(first.status, 0) << first.out << first.err;
-    EXPECT_TRUE(Contains(first.out, marker)) << first.out;
-    const RunResult ran = e2e::RunProgram(build + "/geometry_app", {}, dir.Path());
-    EXPECT_EQ(ran.status, 0);
-    EXPECT_TRUE(Contains(ran.out, "circle area 3.1416\n")) << ran.out;
-
-    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, "no work to do"));
-
-    Touch(dir.Join("examples/geometry/core/scalar.h"));
-    const RunResult touched = RunTool({"ninja"}, build);
-    EXPECT_TRUE(Contains(touched.out, marker)) << touched.out;
-    EXPECT_FALSE(Contains(touched.out, "Building CXX object")) << touched.out;
-    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, "no work to do"));
-
-    e2e::WriteTree(dir.Path(),
-                   {{"examples/geometry/core/extra.h", "#pragma once\nconstexpr int kExtra = 1;\n"},
-                    {"examples/geometry/core/scalar.h",
-                     *e2e::ReadBytes(dir.Join("examples/geometry/core/scalar.h")) +
-                         "#include \"extra.h\"\n"}});
-    const RunResult edited = RunTool({"ninja"}, build);
-    ASSERT_EQ(edited.status, 0) << edited.out;
-    EXPECT_TRUE(Contains(edited.out, "Building CXX object")) << edited.out;
-    Touch(dir.Join("examples/geometry/core/extra.h"));
-    EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, build).out, marker));
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#include "support/PackageSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+namespace package {
+
+e2e::RunResult RunCommand(const std::vector<std::string>& args, const std::string& workDir) {
+    e2e::RunOptions options;
+    options.timeout = std::chrono::minutes(5);
+    e2e::RunResult run = e2e::RunProgram("/usr/bin/env", args, workDir, options);
+    EXPECT_TRUE(run.exited) << args.front() << ": " << run.Describe();
+    return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+void Touch(const std::string& path) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
+}
+
+namespace {
+
+// The lines of one section of the help text: those after the line `title`, up to the next
+// line that starts in the first column.
+std::vector<std::string> HelpSection(const std::string& help, const std::string& title) {
+    std::istringstream lines(help);
+    std::vector<std::string> section;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (inside && !line.empty() && line.front() != ' ') {
+            break;
+        }
+        if (inside) {
+            section.push_back(line);
+        }
+        inside = inside || line == title;
+    }
+    return section;
+}
+
+}  // namespace
+
+std::vector<std::string> HelpOptions(const std::string& help) {
+    // An option line starts with two blanks and a dash; its names come first, each followed
+    // by its value placeholders in capitals ("-I, --include-dir DIR...").
+    static const std::regex placeholder(R"([A-Z][A-Z0-9_.=\[\]]*,?)");
+    std::vector<std::string> options;
+    for (const std::string& line : HelpSection(help, "Options:")) {
+        if (line.rfind("  -", 0) != 0) {
+            continue;
+        }
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (word.front() == '-') {
+                if (word.back() == ',') {
+                    word.pop_back();
+                }
+                options.push_back(word);
+            } else if (!std::regex_match(word, placeholder)) {
+                break;
+            }
+        }
+    }
+    return options;
+}
+
+std::vector<std::string> HelpExitStatuses(const std::string& help) {
+    static const std::regex statusLine(R"(  ([0-9]+) .*)");
+    std::vector<std::string> statuses;
+    for (const std::string& line : HelpSection(help, "Exit status:")) {
+        std::smatch match;
+        if (std::regex_match(line, match, statusLine)) {
+            statuses.push_back(match[1]);
+        }
+    }
+    return statuses;
+}
+
+std::string ManPageVersion(const std::string& manSource) {
+    static const std::regex titleLine(R"re((^|\n)\.TH [^\n]*"twofold ([^"\n]+)")re");
+    std::smatch match;
+    return std::regex_search(manSource, match, titleLine) ? match[2].str() : std::string();
+}
+
+std::string VersionOf(const std::string& binary) {
+    const e2e::RunResult run = e2e::RunProgram(binary, {"--version"}, "/");
+    const std::string prefix = "twofold ";
+    if (!run.exited || run.status != 0 || run.out.rfind(prefix, 0) != 0 || run.out.back() != '\n') {
+        ADD_FAILURE() << binary << " --version: " << run.Describe() << "\n" << run.out;
+        return "";
+    }
+    return run.out.substr(prefix.size(), run.out.size() - prefix.size() - 1);
+}
+
+void CopyExamples(const std::string& dir) {
+    const std::filesystem::path examples = std::filesystem::path(TWOFOLD_SOURCE_DIR) / "examples";
+    std::filesystem::create_directories(dir + "/examples");
+    for (const char* folder : {"cmake", "geometry"}) {
+        std::filesystem::copy(examples / folder, dir + "/examples/" + folder,
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
+e2e::RunResult ConfigureExample(const std::string& dir, const std::string& buildDir,
+                                const std::string& prefix) {
+    return RunCommand({"cmake", "-S", dir + "/examples/cmake", "-B", buildDir, "-G", "Ninja",
+                       "-DCMAKE_PREFIX_PATH=" + prefix},
+                      dir);
+}
+
+}  // namespace package

@@ -1,0 +1,44 @@
+#pragma once
+
+// Helpers for the tests of an installed or packaged twofold: running the programs a user
+// would run, reading the tool's own help, and building the CMake example against a prefix.
+
+#include <string>
+#include <vector>
+
+#include "support/ToolRun.h"
+
+namespace package {
+
+// Runs a program found on the PATH (through env) with a timeout long enough for a
+// configure and build; the test fails when the program does not exit on its own.
+e2e::RunResult RunCommand(const std::vector<std::string>& args, const std::string& workDir);
+
+bool Contains(const std::string& text, const std::string& part);
+
+// How often part occurs in text, without overlaps.
+std::size_t CountOf(const std::string& text, const std::string& part);
+
+// Marks a file as changed now, as an editor saving it would.
+void Touch(const std::string& path);
+
+// The option names (such as "-i" and "--in") of the "Options:" section of the help text.
+std::vector<std::string> HelpOptions(const std::string& help);
+
+// The statuses of the "Exit status:" section of the help text.
+std::vector<std::string> HelpExitStatuses(const std::string& help);
+
+// The version named in the man page's .TH line ("twofold 1.2.3" gives "1.2.3").
+std::string ManPageVersion(const std::string& manSource);
+
+// The version the tool prints for --version, without the name and line end.
+std::string VersionOf(const std::string& binary);
+
+// Copies examples/cmake and the geometry library it merges below dir/examples.
+void CopyExamples(const std::string& dir);
+
+// Configures dir/examples/cmake into buildDir with Ninja, finding twofold under prefix.
+e2e::RunResult ConfigureExample(const std::string& dir, const std::string& buildDir,
+                                const std::string& prefix);
+
+}  // namespace package
