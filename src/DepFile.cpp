@@ -1,10 +1,12 @@
 #include "DepFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "Console.h"
 #include "FileDictionary.h"
+#include "PendingOutput.h"
 
 std::string DepFile::Escape(std::string_view path) {
     std::string escaped;
@@ -61,4 +63,24 @@ void DepFile::Write(const std::string& fileName, const std::vector<std::string>&
         std::remove(fileName.c_str());
         Console::FailAndExit("Fail! Unable to write dependency file ", fileName);
     }
+}
+
+std::optional<Fatal> DepFile::Write(const std::string& fileName,
+                                    const std::vector<std::string>& targets,
+                                    const std::vector<std::string>& prerequisites) {
+    const std::string text = Text(targets, prerequisites);
+
+    Console::Progress("Writing file: ", fileName);
+    PendingOutput output(fileName);
+    std::optional<PendingOutput::Failure> failure = output.Prepare({text}, false);
+    if (!failure) {
+        if (const int error = output.Commit()) {
+            failure = PendingOutput::Failure{PendingOutput::Step::Write, error};
+        }
+    }
+    if (failure) {
+        return Fatal::Line("Fail! Unable to write dependency file " + fileName)
+            .AddLine(std::string("Fail! Reason: ") + std::strerror(failure->error));
+    }
+    return std::nullopt;
 }

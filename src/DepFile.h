@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Fatal.h"
 
 // A Make-style dependency file, as Make and Ninja read it: the outputs depend on every
 // loaded file, and each loaded file has an empty rule of its own so that a file that
@@ -19,4 +22,10 @@ public:
     // Writes the file for the two outputs, with every loaded file in load order as a
     // prerequisite. A file that cannot be written ends the run with a "Fail! " line.
     static void Write(const std::string& fileName, const std::vector<std::string>& targets);
+
+    // Writes the file through a temporary beside it, so a failure leaves the old one as it
+    // was; prints "Writing file: " first. A failure comes back with its "Fail! " lines.
+    static std::optional<Fatal> Write(const std::string& fileName,
+                                      const std::vector<std::string>& targets,
+                                      const std::vector<std::string>& prerequisites);
 };

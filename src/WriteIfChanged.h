@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // With --write-if-changed, an output that already holds exactly the new bytes is left alone,
 // so its modification time stays and a build does not redo the work that depends on it.
@@ -10,4 +12,7 @@ public:
     static bool KeepsExisting(const std::string& fileName, const std::string& text);
 
     static bool HoldsExactly(const std::string& fileName, const std::string& text);
+    // The same for a text given as blocks, compared piece by piece against the file.
+    static bool HoldsExactly(const std::string& fileName,
+                             const std::vector<std::string_view>& blocks);
 };
