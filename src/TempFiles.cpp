@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::array<int, 5> kFatalSignals = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
-// A pair and the dependency file after it: never more than two at once.
+// The pair's two temporaries exist together, the dependency file's after them; room to spare.
 constexpr int kSlots = 4;
 
 char names[kSlots][PATH_MAX];

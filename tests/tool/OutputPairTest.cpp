@@ -17,6 +17,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,6 +29,7 @@
 
 #include "BlockWriter.h"
 #include "OutputPair.h"
+#include "TempFiles.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -477,6 +479,34 @@ std::string CaseName(const ::testing::TestParamInfo<PairCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Written, OutputPairTest, ::testing::ValuesIn(WrittenCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Refused, OutputPairTest, ::testing::ValuesIn(RefusedCases()), CaseName);
+
+// A run ended by any of these signals while a temporary exists takes the temporary with it and
+// still ends by that signal, as it would have without the temporary.
+TEST(TempFilesTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess) {
+    for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ}) {
+        const e2e::TempDir dir;
+        std::cout.flush();
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(signal, SIG_DFL);
+            std::string path = dir.Join(".m.h.twofold-XXXXXX");
+            TempFiles::Slot slot = -1;
+            if (TempFiles::Create(path, slot) < 0) {
+                ::_exit(90);
+            }
+            ::raise(signal);
+            ::_exit(91);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << strsignal(signal) << ": status " << status;
+        EXPECT_EQ(Listing(dir.Path()), "") << strsignal(signal);
+    }
+}
 
 void Interrupt(int) {}
 
