@@ -402,6 +402,13 @@ std::vector<PairCase> WrittenCases() {
                     Link("merged.h", "real/hop.h"),
                     {"gen/m.cpp", Joined(kSource)},
                     Link("merged.cpp", "gen/m.cpp")}),
+
+        // Renaming onto the link's target would replace the device itself.
+        PairCase("an output linked to a device is written into the device")
+            .Before({Link("merged.h", "/dev/null")})
+            .Blocks(kHeader, kSource)
+            .Prints(kBothLines)
+            .After({Link("merged.h", "/dev/null"), {"merged.cpp", Joined(kSource)}}),
     };
 }
 
