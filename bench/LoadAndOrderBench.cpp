@@ -42,8 +42,8 @@ void BM_HeaderOrdering(benchmark::State& state) {
     LoadChain(count);
     // The ordering announces itself on standard output once per call.
     std::cout.setstate(std::ios::badbit);
-    std::string merged;
     for (auto _ : state) {
+        MergedText merged;
         benchmark::DoNotOptimize(Merger::CompileHeaderFile(merged));
     }
     std::cout.clear();

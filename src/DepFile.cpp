@@ -1,9 +1,9 @@
 #include "DepFile.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "Console.h"
+#include "PendingOutput.h"
 
 std::string DepFile::Escape(std::string_view path) {
     std::string escaped;
@@ -51,12 +51,16 @@ std::optional<Fatal> DepFile::Write(const std::string& fileName,
     const std::string text = Text(targets, prerequisites);
 
     Console::Progress("Writing file: ", fileName);
-    std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    stream.close();
-    if (stream.fail()) {
-        std::remove(fileName.c_str());
-        return Fatal::Line("Fail! Unable to write dependency file " + fileName);
+    PendingOutput output(fileName);
+    std::optional<PendingOutput::Failure> failure = output.Prepare({text}, false);
+    if (!failure) {
+        if (const int error = output.Commit()) {
+            failure = PendingOutput::Failure{PendingOutput::Step::Write, error};
+        }
+    }
+    if (failure) {
+        return Fatal::Line("Fail! Unable to write dependency file " + fileName)
+            .AddLine(Console::ReasonLine(failure->error));
     }
     return std::nullopt;
 }

@@ -19,8 +19,8 @@ public:
     static std::string Text(const std::vector<std::string>& targets,
                             const std::vector<std::string>& prerequisites);
 
-    // Writes the file for the two outputs; the prerequisites are every loaded file in load
-    // order. A file that cannot be written comes back as the failure that ends the run.
+    // Writes the file through a temporary beside it, so a failure leaves the old one as it
+    // was; prints "Writing file: " first. A failure comes back with its "Fail! " lines.
     static std::optional<Fatal> Write(const std::string& fileName,
                                       const std::vector<std::string>& targets,
                                       const std::vector<std::string>& prerequisites);

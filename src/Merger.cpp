@@ -1,11 +1,6 @@
 #include "Merger.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -15,15 +10,15 @@
 #include "Console.h"
 #include "FileDictionary.h"
 #include "HeaderCycle.h"
-#include "WriteIfChanged.h"
+#include "OutputPair.h"
 
 namespace {
 
-void AppendBlock(std::string& text, const File& file) {
-    text += "\n/*** ";
-    text += file.path.ToString();
-    text += " ***/\n\n";
-    text += file.content;
+void AppendBlock(MergedText& text, const File& file) {
+    text.AddOwn("\n/*** ");
+    text.AddOwn(file.path.ToString());
+    text.AddOwn(" ***/\n\n");
+    text.AddBorrowed(file.content);
 }
 
 // The include relation among the headers, by position in load order.
@@ -97,32 +92,6 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
     return HeaderCycle::Describe(walk);
 }
 
-// Reserves room for a merged text. A large one is touched once, page by page, and each first
-// touch of a page is a fault: asking for huge pages saves almost all of them where the
-// system offers them, and changes nothing where it does not.
-void ReserveMergedText(std::string& text, std::size_t size) {
-    text.reserve(size);
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::size_t kWorthIt = std::size_t(4) << 20;
-    if (text.capacity() < kWorthIt) {
-        return;
-    }
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t alignedBegin = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t alignedEnd = (begin + text.capacity()) & ~(kPage - 1);
-    ::madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
-}
-
-// An upper bound of the bytes that the blocks of these records take, banners included.
-template <typename Records>
-std::size_t MergedSize(const Records& records) {
-    std::size_t size = 0;
-    for (const File* record : records) {
-        size += record->content.size() + record->path.Strlen() + 16;
-    }
-    return size;
-}
-
 }  // namespace
 
 std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
@@ -133,18 +102,16 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     const std::string headerFileName = HeaderFileName(options);
     const std::string sourceFileName = SourceFileName(options);
 
-    std::string headerText;
+    MergedText headerText;
     if (std::optional<Fatal> fatal = CompileHeaderFile(headerText)) {
         return fatal;
     }
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
-    const std::string sourceText =
-        CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1));
-    if (std::optional<Fatal> fatal = WriteFile(headerFileName, headerText, options)) {
-        return fatal;
-    }
-    return WriteFile(sourceFileName, sourceText, options);
+    MergedText sourceText;
+    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText);
+    return OutputPair::Write(headerText.Blocks(headerFileName), sourceText.Blocks(sourceFileName),
+                             options.writeIfChanged);
 }
 
 std::string Merger::HeaderFileName(const Options& options) {
@@ -187,49 +154,24 @@ std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order)
     return std::nullopt;
 }
 
-std::optional<Fatal> Merger::CompileHeaderFile(std::string& text) {
+std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text) {
     Console::Progress("Compiling header file...");
     std::vector<const HeaderFile*> order;
     if (std::optional<Fatal> fatal = OrderHeaders(order)) {
         return fatal;
     }
-    text = "#pragma once\n";
-    ReserveMergedText(text, text.size() + MergedSize(order));
+    text.AddOwn("#pragma once\n");
     for (const HeaderFile* header : order) {
         AppendBlock(text, *header);
     }
     return std::nullopt;
 }
 
-std::string Merger::CompileSourceFile(const std::string& headerInclude) {
+void Merger::CompileSourceFile(const std::string& headerInclude, MergedText& text) {
     Console::Progress("Compiling source file...");
-    const std::vector<SourceFile*>& sources = *FileDictionary::GetAllSourceFiles();
-    std::string text = "#include \"" + headerInclude + "\"\n";
-    ReserveMergedText(text, text.size() + MergedSize(sources));
-    for (const SourceFile* source : sources) {
+    text.AddOwn("#include \"" + headerInclude + "\"\n");
+    for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {
         AppendBlock(text, *source);
-        text += '\n';
+        text.AddOwn("\n");
     }
-    return text;
-}
-
-std::optional<Fatal> Merger::WriteFile(const std::string& fileName, const std::string& text,
-                                       const Options& options) {
-    Console::Progress("Writing file: ", fileName);
-    if (options.writeIfChanged && WriteIfChanged::HoldsExactly(fileName, text)) {
-        return std::nullopt;
-    }
-    std::ofstream stream(fileName, std::ios::binary | std::ios::trunc);
-    if (!stream.good()) {
-        return Fatal::Line("Fail! Unable to open ofilestream for " + fileName);
-    }
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    stream.close();
-    // A full disk or a file-size limit shows only here; the run must not claim success.
-    // The cut-off file goes too: being newer than its inputs, it would pass for up to date.
-    if (stream.fail()) {
-        std::remove(fileName.c_str());
-        return Fatal::Line("Fail! Unable to write ofilestream for " + fileName);
-    }
-    return std::nullopt;
 }

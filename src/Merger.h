@@ -6,10 +6,11 @@
 
 #include "Fatal.h"
 #include "HeaderFile.h"
+#include "MergedText.h"
 #include "Options.h"
 
-// Builds the merged header (headers after the headers they include) and the merged source
-// (sources in load order) in memory, then writes both files.
+// Lays out the merged header (headers after the headers they include) and the merged source
+// (sources in load order) as blocks over the loaded texts, then writes both files as a pair.
 class Merger {
 public:
     static std::optional<Fatal> CompileAndCreate(const Options& options);
@@ -18,13 +19,11 @@ public:
     static std::string HeaderFileName(const Options& options);
     static std::string SourceFileName(const Options& options);
 
-    static std::optional<Fatal> CompileHeaderFile(std::string& text);
+    static std::optional<Fatal> CompileHeaderFile(MergedText& text);
     // Every header once, each after the headers it includes; among the headers that could
     // come next, the first loaded. A cycle, or a header that includes a source file, leaves
     // no such order and comes back as the failure.
     static std::optional<Fatal> OrderHeaders(std::vector<const HeaderFile*>& order);
     // headerInclude: the name the source's first line includes.
-    static std::string CompileSourceFile(const std::string& headerInclude);
-    static std::optional<Fatal> WriteFile(const std::string& fileName, const std::string& text,
-                                          const Options& options);
+    static void CompileSourceFile(const std::string& headerInclude, MergedText& text);
 };

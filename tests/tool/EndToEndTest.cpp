@@ -399,138 +399,142 @@ std::vector<Case> ParserCases() {
 }
 
 std::vector<Case> FailureCases() {
-    return {Case("an input with an unknown extension ends the run unmerged")
-                .Given({{"a.cpp", "int a;\n"}, {"notes.txt", "text\n"}})
-                .Run({"-i", "a.cpp", "notes.txt"})
-                .Prints(ExtensionLines() + Loaded("a.cpp") + Reading("notes.txt"))
-                .Complains(UnknownExtension("notes.txt"))
-                .Exits(255)
-                .WritesNothing(),
+    return {
+        Case("an input with an unknown extension ends the run unmerged")
+            .Given({{"a.cpp", "int a;\n"}, {"notes.txt", "text\n"}})
+            .Run({"-i", "a.cpp", "notes.txt"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Reading("notes.txt"))
+            .Complains(UnknownExtension("notes.txt"))
+            .Exits(255)
+            .WritesNothing(),
 
-            Case("an include with an unknown extension ends the run unmerged")
-                .Given({{"main.cpp", "#include \"table.inc\"\nint main() {}\n"},
-                        {"table.inc", "1, 2, 3\n"}})
-                .Run({"-i", "main.cpp"})
-                .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("table.inc"))
-                .Complains(UnknownExtension("table.inc"))
-                .Exits(255)
-                .WritesNothing(),
+        Case("an include with an unknown extension ends the run unmerged")
+            .Given({{"main.cpp", "#include \"table.inc\"\nint main() {}\n"},
+                    {"table.inc", "1, 2, 3\n"}})
+            .Run({"-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("table.inc"))
+            .Complains(UnknownExtension("table.inc"))
+            .Exits(255)
+            .WritesNothing(),
 
-            Case("a missing input is merged empty and the run goes on")
-                .Given({{"a.cpp", "int a;\n"}})
-                .Run({"-i", "gone.cpp", "a.cpp"})
-                .Prints(ExtensionLines() + Reading("gone.cpp") + Loaded("a.cpp") + MergeLines())
-                .Complains(CannotOpen("gone.cpp"))
-                .Writes({{"merged.h", kEmptyHeader},
-                         {"merged.cpp",
-                          "#include \"merged.h\"\n\n/*** gone.cpp ***/\n\n\n"
-                          "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+        Case("a missing input is merged empty and the run goes on")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "gone.cpp", "a.cpp"})
+            .Prints(ExtensionLines() + Reading("gone.cpp") + Loaded("a.cpp") + MergeLines())
+            .Complains(CannotOpen("gone.cpp"))
+            .Writes({{"merged.h", kEmptyHeader},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** gone.cpp ***/\n\n\n"
+                      "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 
-            Case("a missing include is merged as its banner and an empty line")
-                .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
-                        {"b.h", "int b;\n"}})
-                .Run({"-i", "main.cpp"})
-                .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("gone.h") + Loaded("b.h") +
-                        MergeLines())
-                .Complains(CannotOpen("gone.h"))
-                .Writes({{"merged.h",
-                          "#pragma once\n\n/*** gone.h ***/\n\n\n/*** b.h ***/\n\nint b;\n"},
-                         {"merged.cpp",
-                          "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint main() {}\n\n"}}),
+        Case("a missing include is merged as its banner and an empty line")
+            .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
+                    {"b.h", "int b;\n"}})
+            .Run({"-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("gone.h") + Loaded("b.h") +
+                    MergeLines())
+            .Complains(CannotOpen("gone.h"))
+            .Writes(
+                {{"merged.h", "#pragma once\n\n/*** gone.h ***/\n\n\n/*** b.h ***/\n\nint b;\n"},
+                 {"merged.cpp",
+                  "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint main() {}\n\n"}}),
 
-            // A folder opens as a stream but cannot be read.
+        // A folder opens as a stream but cannot be read.
 
-            Case("an input that cannot be read is merged empty and the run goes on")
-                .Given({{"dir.h/inside.h", "int inside;\n"}, {"a.cpp", "int a;\n"}})
-                .Run({"-i", "dir.h", "a.cpp"})
-                .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp") + MergeLines())
-                .Complains(CannotRead("dir.h"))
-                .Writes({{"merged.h", "#pragma once\n\n/*** dir.h ***/\n\n"},
-                         {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+        Case("an input that cannot be read is merged empty and the run goes on")
+            .Given({{"dir.h/inside.h", "int inside;\n"}, {"a.cpp", "int a;\n"}})
+            .Run({"-i", "dir.h", "a.cpp"})
+            .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp") + MergeLines())
+            .Complains(CannotRead("dir.h"))
+            .Writes({{"merged.h", "#pragma once\n\n/*** dir.h ***/\n\n"},
+                     {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 
-            Case("out into a missing folder fails before writing anything")
-                .Given({{"a.cpp", "int a;\n"}})
-                .Run({"--out", "build/lib", "-i", "a.cpp"})
-                .Prints(ExtensionLines() + Loaded("a.cpp") +
-                        "Compiling header file...\nCompiling source file...\n"
-                        "Writing file: build/lib.h\n")
-                .Complains("Fail! Unable to open ofilestream for build/lib.h\n")
-                .Exits(255)
-                .MustNotCreate({"build", "lib.h", "lib.cpp"}),
+        Case("out into a missing folder fails before writing anything")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"--out", "build/lib", "-i", "a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") +
+                    "Compiling header file...\nCompiling source file...\n"
+                    "Writing file: build/lib.h\n")
+            .Complains("Fail! Unable to open ofilestream for build/lib.h\nFail! Reason: No such "
+                       "file or directory\n")
+            .Exits(255)
+            .MustNotCreate({"build", "lib.h", "lib.cpp"}),
 
-            Case("an existing output is replaced by a shorter one")
-                .Given({{"a.cpp", "int a;\n"},
-                        {"merged.h", "#pragma once\n" + kLongComment},
-                        {"merged.cpp", "#include \"merged.h\"\n" + kLongComment + kLongComment}})
-                .Run({"-i", "a.cpp"})
-                .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
-                .Writes({{"merged.h", kEmptyHeader},
-                         {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+        Case("an existing output is replaced by a shorter one")
+            .Given({{"a.cpp", "int a;\n"},
+                    {"merged.h", "#pragma once\n" + kLongComment},
+                    {"merged.cpp", "#include \"merged.h\"\n" + kLongComment + kLongComment}})
+            .Run({"-i", "a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
+            .Writes({{"merged.h", kEmptyHeader},
+                     {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 
-            Case("a header that includes itself is a cycle")
-                .Given({{"a.h", "#include \"a.h\"\nint a;\n"}})
-                .Run({"-i", "a.h"})
-                .Prints(ExtensionLines() + Loaded("a.h") + "Compiling header file...\n")
-                .Complains("Fail! Header include cycle! Path: a.h\n"
-                           "Fail! Cycle: a.h includes a.h\n")
-                .Exits(255)
-                .WritesNothing(),
+        Case("a header that includes itself is a cycle")
+            .Given({{"a.h", "#include \"a.h\"\nint a;\n"}})
+            .Run({"-i", "a.h"})
+            .Prints(ExtensionLines() + Loaded("a.h") + "Compiling header file...\n")
+            .Complains("Fail! Header include cycle! Path: a.h\n"
+                       "Fail! Cycle: a.h includes a.h\n")
+            .Exits(255)
+            .WritesNothing(),
 
-            // x.h is not on the cycle itself; the header named is the one reached twice, and
-            // the lines after it walk the cycle from there.
-            Case("a header cycle is reported at the header reached twice")
-                .Given({{"x.h", "#include \"a.h\"\nint x;\n"},
-                        {"a.h", "#include \"b.h\"\nint a;\n"},
-                        {"b.h", "#include \"a.h\"\nint b;\n"},
-                        {"free.h", "int free;\n"}})
-                .Run({"-i", "free.h", "x.h"})
-                .Prints(ExtensionLines() + Loaded("free.h") + Loaded("x.h") + Loaded("a.h") +
-                        Loaded("b.h") + "Compiling header file...\n")
-                .Complains("Fail! Header include cycle! Path: a.h\n"
-                           "Fail! Cycle: a.h includes b.h\n"
-                           "Fail! Cycle: b.h includes a.h\n")
-                .Exits(255)
-                .WritesNothing(),
+        // x.h is not on the cycle itself; the header named is the one reached twice, and
+        // the lines after it walk the cycle from there.
+        Case("a header cycle is reported at the header reached twice")
+            .Given({{"x.h", "#include \"a.h\"\nint x;\n"},
+                    {"a.h", "#include \"b.h\"\nint a;\n"},
+                    {"b.h", "#include \"a.h\"\nint b;\n"},
+                    {"free.h", "int free;\n"}})
+            .Run({"-i", "free.h", "x.h"})
+            .Prints(ExtensionLines() + Loaded("free.h") + Loaded("x.h") + Loaded("a.h") +
+                    Loaded("b.h") + "Compiling header file...\n")
+            .Complains("Fail! Header include cycle! Path: a.h\n"
+                       "Fail! Cycle: a.h includes b.h\n"
+                       "Fail! Cycle: b.h includes a.h\n")
+            .Exits(255)
+            .WritesNothing(),
 
-            Case("a header that includes a source file fails")
-                .Given({{"x.h", "#include \"y.h\"\nint x;\n"},
-                        {"y.h", "#include \"impl.cpp\"\nint y;\n"},
-                        {"impl.cpp", "int impl;\n"}})
-                .Run({"-i", "x.h"})
-                .Prints(ExtensionLines() + Loaded("x.h") + Loaded("y.h") + Loaded("impl.cpp") +
-                        "Compiling header file...\n")
-                .Complains("Fail! Header file includes a source file! Path: y.h\n")
-                .Exits(255)
-                .WritesNothing(),
+        Case("a header that includes a source file fails")
+            .Given({{"x.h", "#include \"y.h\"\nint x;\n"},
+                    {"y.h", "#include \"impl.cpp\"\nint y;\n"},
+                    {"impl.cpp", "int impl;\n"}})
+            .Run({"-i", "x.h"})
+            .Prints(ExtensionLines() + Loaded("x.h") + Loaded("y.h") + Loaded("impl.cpp") +
+                    "Compiling header file...\n")
+            .Complains("Fail! Header file includes a source file! Path: y.h\n")
+            .Exits(255)
+            .WritesNothing(),
 
-            Case("out without a value fails after loading")
-                .Given({{"a.cpp", "int a;\n"}})
-                .Run({"-i", "a.cpp", "--out"})
-                .Prints(ExtensionLines() + Loaded("a.cpp"))
-                .Complains("Fail! Option --out needs a value!\n")
-                .Exits(255)
-                .MustNotCreate({".h", ".cpp"})
-                .WritesNothing(),
+        Case("out without a value fails after loading")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "a.cpp", "--out"})
+            .Prints(ExtensionLines() + Loaded("a.cpp"))
+            .Complains("Fail! Option --out needs a value!\n")
+            .Exits(255)
+            .MustNotCreate({".h", ".cpp"})
+            .WritesNothing(),
 
-            Case("a header write past the file size limit fails")
-                .Given({{"a.h", kLongComment}})
-                .Run({"-i", "a.h"})
-                .FileSizeLimit(100)
-                .Prints(ExtensionLines() + Loaded("a.h") +
-                        "Compiling header file...\nCompiling source file...\n"
-                        "Writing file: merged.h\n")
-                .Complains("Fail! Unable to write ofilestream for merged.h\n")
-                .Exits(255)
-                .WritesNothing(),
+        Case("a header write past the file size limit fails")
+            .Given({{"a.h", kLongComment}})
+            .Run({"-i", "a.h"})
+            .FileSizeLimit(100)
+            .Prints(ExtensionLines() + Loaded("a.h") +
+                    "Compiling header file...\nCompiling source file...\n"
+                    "Writing file: merged.h\n")
+            .Complains(
+                "Fail! Unable to write ofilestream for merged.h\nFail! Reason: File too large\n")
+            .Exits(255)
+            .WritesNothing(),
 
-            Case("a source write past the file size limit fails after the header")
-                .Given({{"a.cpp", kLongComment}})
-                .Run({"-i", "a.cpp"})
-                .FileSizeLimit(100)
-                .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
-                .Complains("Fail! Unable to write ofilestream for merged.cpp\n")
-                .Exits(255)
-                .Writes({{"merged.h", kEmptyHeader}})};
+        Case("a source write past the file size limit writes neither output")
+            .Given({{"a.cpp", kLongComment}})
+            .Run({"-i", "a.cpp"})
+            .FileSizeLimit(100)
+            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
+            .Complains(
+                "Fail! Unable to write ofilestream for merged.cpp\nFail! Reason: File too large\n")
+            .Exits(255)
+            .WritesNothing()};
 }
 
 class Tool : public ::testing::TestWithParam<Case> {};

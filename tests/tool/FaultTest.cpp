@@ -127,7 +127,8 @@ std::vector<ToolCase> OutputPlaceCases() {
             .Prints(ExtensionLines() + Loaded("a.cpp") +
                     "Compiling header file...\nCompiling source file...\n"
                     "Writing file: no/such/folder/lib.h\n")
-            .Complains("Fail! Unable to open ofilestream for no/such/folder/lib.h\n")
+            .Complains("Fail! Unable to open ofilestream for no/such/folder/lib.h\nFail! Reason: "
+                       "No such file or directory\n")
             .Exits(255)
             .MustNotCreate({"no"}),
 
@@ -137,7 +138,7 @@ std::vector<ToolCase> OutputPlaceCases() {
             .Prints(ExtensionLines() + Loaded("a.cpp") +
                     "Compiling header file...\nCompiling source file...\n"
                     "Writing file: out.h\n")
-            .Complains("Fail! Unable to open ofilestream for out.h\n")
+            .Complains("Fail! Unable to open ofilestream for out.h\nFail! Reason: Is a directory\n")
             .Exits(255)
             .MustNotCreate({"out.cpp"}),
 
@@ -145,7 +146,8 @@ std::vector<ToolCase> OutputPlaceCases() {
             .Given(oneSource)
             .Run({"-i", "a.cpp", "--depfile", "deps/a.d"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines() + "Writing file: deps/a.d\n")
-            .Complains("Fail! Unable to write dependency file deps/a.d\n")
+            .Complains("Fail! Unable to write dependency file deps/a.d\nFail! Reason: No such file "
+                       "or directory\n")
             .Exits(255)
             .Writes({{"merged.cpp", MergedSource(SourceBlock("a.cpp", "int a;\n"))}})
             .MustNotCreate({"deps"}),
@@ -164,7 +166,8 @@ std::vector<ToolCase> OutputPlaceCases() {
             .Prints(ExtensionLines() + Loaded("a.cpp") +
                     "Compiling header file...\nCompiling source file...\n"
                     "Writing file: gone/../lib.h\n")
-            .Complains("Fail! Unable to open ofilestream for gone/../lib.h\n")
+            .Complains("Fail! Unable to open ofilestream for gone/../lib.h\nFail! Reason: No such "
+                       "file or directory\n")
             .Exits(255)
             .MustNotCreate({"lib.h", "lib.cpp", "gone"}),
 
@@ -273,15 +276,19 @@ TEST(FaultFileSizeLimitTest, HeaderPastTheLimitFailsAndNoSourceIsWritten) {
     EXPECT_EQ(run.out, ExtensionLines() + Loaded("big.h") + Loaded("a.cpp") +
                            "Compiling header file...\nCompiling source file...\n"
                            "Writing file: merged.h\n");
-    EXPECT_EQ(run.err, "Fail! Unable to write ofilestream for merged.h\n");
+    EXPECT_EQ(run.err,
+              "Fail! Unable to write ofilestream for merged.h\nFail! Reason: File too large\n");
     EXPECT_FALSE(e2e::Exists(dir.Join("merged.cpp")));
     // The cut-off header is removed, so no build takes it for an up-to-date output.
     EXPECT_FALSE(e2e::Exists(dir.Join("merged.h")));
 }
 
-TEST(FaultFileSizeLimitTest, SourcePastTheLimitFailsAfterACompleteHeader) {
+TEST(FaultFileSizeLimitTest, SourcePastTheLimitLeavesTheOldPairAsItWas) {
     const e2e::TempDir dir;
-    e2e::WriteTree(dir.Path(), {{"a.h", "int a;\n"}, {"big.cpp", std::string(100000, 's') + "\n"}});
+    e2e::WriteTree(dir.Path(), {{"a.h", "int a;\n"},
+                                {"big.cpp", std::string(100000, 's') + "\n"},
+                                {"merged.h", "old header\n"},
+                                {"merged.cpp", "old source\n"}});
     const std::string header = MergedHeader(HeaderBlock("a.h", "int a;\n"));
     e2e::RunOptions limited;
     limited.fileSizeLimit = header.size();
@@ -291,8 +298,13 @@ TEST(FaultFileSizeLimitTest, SourcePastTheLimitFailsAfterACompleteHeader) {
     ASSERT_TRUE(EndedNormally(run));
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.out, ExtensionLines() + Loaded("a.h") + Loaded("big.cpp") + MergeLines());
-    EXPECT_EQ(run.err, "Fail! Unable to write ofilestream for merged.cpp\n");
-    EXPECT_EQ(ReadOrEmpty(dir.Join("merged.h")), header);
+    EXPECT_EQ(run.err,
+              "Fail! Unable to write ofilestream for merged.cpp\nFail! Reason: File too large\n");
+    // The complete new header is not put beside the old source, and no temporary stays.
+    EXPECT_EQ(ReadOrEmpty(dir.Join("merged.h")), "old header\n");
+    EXPECT_EQ(ReadOrEmpty(dir.Join("merged.cpp")), "old source\n");
+    EXPECT_EQ(e2e::ListFolder(dir.Path()),
+              (std::vector<std::string>{"a.h", "big.cpp", "merged.cpp", "merged.h"}));
 }
 
 TEST(FaultFileSizeLimitTest, DepfilePastTheLimitFails) {
@@ -308,7 +320,8 @@ TEST(FaultFileSizeLimitTest, DepfilePastTheLimitFails) {
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.out,
               ExtensionLines() + Loaded(longName) + MergeLines() + "Writing file: merged.d\n");
-    EXPECT_EQ(run.err, "Fail! Unable to write dependency file merged.d\n");
+    EXPECT_EQ(run.err,
+              "Fail! Unable to write dependency file merged.d\nFail! Reason: File too large\n");
     EXPECT_FALSE(e2e::Exists(dir.Join("merged.d")));
 }
 

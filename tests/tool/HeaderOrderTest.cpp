@@ -95,9 +95,9 @@ TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
         }
         const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
         ASSERT_GT(headers.size(), 100u) << "seed " << seed;
-        std::string merged;
+        MergedText merged;
         ASSERT_FALSE(Merger::CompileHeaderFile(merged)) << "seed " << seed;
-        EXPECT_EQ(merged, ReferenceHeaderText(headers)) << "seed " << seed;
+        EXPECT_EQ(merged.Joined(), ReferenceHeaderText(headers)) << "seed " << seed;
         FileDictionary::Free();
     }
     std::cout.rdbuf(previous);

@@ -142,7 +142,8 @@ std::vector<ToolCase> DepFileCases() {
             .Run({"--depfile", "nowhere/a.d", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines() +
                     "Writing file: nowhere/a.d\n")
-            .Complains("Fail! Unable to write dependency file nowhere/a.d\n")
+            .Complains("Fail! Unable to write dependency file nowhere/a.d\nFail! Reason: No such "
+                       "file or directory\n")
             .Exits(255)
             .Writes({{"merged.h", kEmptyHeader},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),

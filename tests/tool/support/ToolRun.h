@@ -42,6 +42,9 @@ std::optional<std::string> ReadBytes(const std::string& path);
 // Whether anything (file, folder, link) exists under that name.
 bool Exists(const std::string& path);
 
+// The names in a folder (hidden ones included), sorted; not recursive.
+std::vector<std::string> ListFolder(const std::string& folder);
+
 struct RunOptions {
     // RLIMIT_FSIZE in bytes for the child; SIGXFSZ is ignored there so a write past it
     // fails with EFBIG instead of killing the process.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "Fatal.h"
+#include "OutputText.h"
+
+// Writes the merged header and source as a whole pair: both go to temporary files beside
+// their targets and are renamed into place only when both are complete, so a failed or killed
+// run leaves the previous pair as it was (or nothing). No temporary outlives the call.
+class OutputPair {
+public:
+    // Prints "Writing file: " before each output, header first, and stops at the first
+    // failure with its "Fail! " lines. With writeIfChanged, an output whose file already holds
+    // exactly its bytes is left untouched.
+    static std::optional<Fatal> Write(const OutputText& header, const OutputText& source,
+                                      bool writeIfChanged);
+};
