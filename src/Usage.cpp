@@ -1,6 +1,7 @@
 #include "Usage.h"
 
 #include <string_view>
+#include <vector>
 
 #include "Console.h"
 
@@ -72,21 +73,29 @@ Exit status:
 }  // namespace
 
 bool Usage::AnswerInfoRequest(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) {
-            continue;
-        }
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            Console::ResultBlock(HelpText());
-            return true;
-        }
-        if (arg == "--version") {
-            Console::Result(VersionLine());
-            return true;
+        if (argv[i] != nullptr) {
+            arguments.emplace_back(argv[i]);
         }
     }
-    return false;
+    const std::optional<std::string> answer = InfoAnswer(arguments);
+    if (answer) {
+        Console::ResultBlock(*answer);
+    }
+    return answer.has_value();
+}
+
+std::optional<std::string> Usage::InfoAnswer(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return HelpText();
+        }
+        if (argument == "--version") {
+            return VersionLine() + "\n";
+        }
+    }
+    return std::nullopt;
 }
 
 std::string Usage::HelpText() {
