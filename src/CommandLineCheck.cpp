@@ -163,20 +163,25 @@ ArgumentsOrFatal CommandLineCheck::Check(const std::vector<std::string>& argumen
 
 std::vector<std::string> CommandLineCheck::SplitJoinedShortForms(
     const std::vector<std::string>& arguments) {
-    std::vector<std::string> split;
-    split.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
-        const auto joinable = std::find_if(
+    const auto joinedShortForm = [](std::string_view argument) -> std::string_view {
+        const auto found = std::find_if(
             std::begin(kJoinableShortForms), std::end(kJoinableShortForms),
             [&](std::string_view shortForm) {
                 return argument.size() > shortForm.size() && IsPrefixOf(shortForm, argument);
             });
-        if (joinable == std::end(kJoinableShortForms)) {
-            split.push_back(argument);
-            continue;
+        return found == std::end(kJoinableShortForms) ? std::string_view() : *found;
+    };
+    std::vector<std::string> split;
+    split.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        // The rest is read as if written on its own, so "-I-Ia" is "-I -I a".
+        std::string_view rest = argument;
+        for (std::string_view shortForm = joinedShortForm(rest); !shortForm.empty();
+             shortForm = joinedShortForm(rest)) {
+            split.emplace_back(shortForm);
+            rest.remove_prefix(shortForm.size());
         }
-        split.emplace_back(*joinable);
-        split.push_back(argument.substr(joinable->size()));
+        split.emplace_back(rest);
     }
     return split;
 }

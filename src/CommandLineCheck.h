@@ -21,7 +21,7 @@ public:
     static ArgumentsOrFatal Check(const std::vector<std::string>& arguments);
 
     // Every "-I"/"-D" followed by more text, wherever it stands, becomes the short form and
-    // the rest; nothing else is split.
+    // the rest, and the rest likewise; nothing else is split.
     static std::vector<std::string> SplitJoinedShortForms(
         const std::vector<std::string>& arguments);
 

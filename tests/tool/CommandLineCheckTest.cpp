@@ -133,6 +133,7 @@ TEST(CommandLineCheck, StrayValuesEndTheRun) {
         {{"-q", "x", "-I"}, "Fail! Option --quiet takes no value: x\n"},
         // After the split, "-I-q" is "-I -q": the search folder is missing.
         {{"-i", "a.cpp", "-I-q"}, "Fail! Option --include-dir needs a value!\n"},
+        {{"-i", "a.cpp", "-I-Ia"}, "Fail! Option --include-dir needs a value!\n"},
     });
 }
 
@@ -196,7 +197,7 @@ TEST(CommandLineCheck, WhatTheParserSeesHasEveryOptionOnce) {
 TEST(CommandLineCheck, JoinedShortFormsAreSplitBeforeAbbreviations) {
     EXPECT_EQ(CommandLineCheck::SplitJoinedShortForms(
                   {"-I", "-Iinc", "-I.", "-Dname", "-D", "-I-Ix", "-ifoo", "-II", "--Ix"}),
-              Arguments({"-I", "-I", "inc", "-I", ".", "-D", "name", "-D", "-I", "-Ix", "-ifoo",
+              Arguments({"-I", "-I", "inc", "-I", ".", "-D", "name", "-D", "-I", "-I", "x", "-ifoo",
                          "-I", "I", "--Ix"}));
 }
 
