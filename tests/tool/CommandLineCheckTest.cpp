@@ -259,6 +259,17 @@ TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
     }
 }
 
+TEST(Usage, HelpNamesEveryOptionOfTheTable) {
+    const std::string help = Usage::HelpText();
+    for (const OptionSpec& option : OptionTable::All()) {
+        const std::string named =
+            option.shortName.empty()
+                ? "\n  " + std::string(option.longName) + " "
+                : "\n  " + std::string(option.shortName) + ", " + std::string(option.longName);
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    }
+}
+
 TEST(Usage, InfoRequestIsFoundAnywhereAndTheFirstWins) {
     EXPECT_EQ(Usage::InfoAnswer({"-i", "a.cpp", "--version", "--help"}),
               Usage::VersionLine() + "\n");
