@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "OptionTable.h"
 
@@ -16,6 +19,8 @@ constexpr std::string_view kTakesNoValue = " takes no value: ";
 constexpr std::string_view kNeedsValue = " needs a value!";
 constexpr std::string_view kGivenTwice = " given twice!";
 constexpr std::string_view kHelpHint = "Run twofold --help for the options.";
+constexpr std::string_view kWriteHint = "Write ";
+constexpr std::string_view kNearestHint = "Did you mean ";
 
 // The short forms that are also read with their value joined on, as compilers take them.
 constexpr std::string_view kJoinableShortForms[] = {"-I", "-D"};
@@ -33,9 +38,7 @@ bool IsPrefixOf(std::string_view prefix, std::string_view text) {
 std::size_t EditDistance(std::string_view from, std::string_view to) {
     std::vector<std::size_t> previous(to.size() + 1);
     std::vector<std::size_t> current(to.size() + 1);
-    for (std::size_t j = 0; j <= to.size(); ++j) {
-        previous[j] = j;
-    }
+    std::iota(previous.begin(), previous.end(), std::size_t{0});
     for (std::size_t i = 1; i <= from.size(); ++i) {
         current[0] = i;
         for (std::size_t j = 1; j <= to.size(); ++j) {
@@ -122,7 +125,8 @@ std::optional<Fatal> FindRepeatedSingle(const std::vector<std::string>& argument
 
 // Each option once, at its first occurrence, with the values of all its occurrences: the
 // parser keeps only the first occurrence of a key. An option whose occurrences have no value
-// stays without one (an empty --in, an extension list emptied).
+// stays without one (an empty --in, an extension list emptied). Runs after the stray-value
+// check, so the first argument is an option.
 std::vector<std::string> MergeOccurrences(const std::vector<std::string>& arguments) {
     std::vector<std::string_view> order;
     std::vector<std::vector<std::string_view>> valuesOf;
@@ -193,7 +197,7 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
         const OptionSpec* option = OptionTable::FindLong(name);
         const std::string_view value = unknownOption.substr(equals + 1);
         if (option != nullptr && option->kind != OptionKind::Flag && !value.empty()) {
-            return Line("Write ", name, " ", value);
+            return Line(kWriteHint, name, " ", value);
         }
     }
     // The nearest option by edit distance, the earlier row on a tie.
@@ -211,5 +215,5 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
     if (nearest == nullptr) {
         return std::string(kHelpHint);
     }
-    return Line("Did you mean ", nearest->longName, "?");
+    return Line(kNearestHint, nearest->longName, "?");
 }
