@@ -16,7 +16,7 @@ void Cmdline::RegisterOptions(Argl::Argloom& parser) {
     using Argl::ParamConstraint;
 
     std::vector<ParamConstraint> constraints;
-    for (const OptionSpec& option : OptionTable::All()) {
+    for (const OptionRow& option : OptionTable::All()) {
         const std::string longName(option.longName);
         if (!option.shortName.empty()) {
             parser.RegisterAbbreviation(std::string(option.shortName), longName);

@@ -60,7 +60,7 @@ std::string Line(std::string_view first, std::string_view second, std::string_vi
 
 void ExpandAbbreviations(std::vector<std::string>& arguments) {
     for (std::string& argument : arguments) {
-        if (const OptionSpec* option = OptionTable::FindShort(argument)) {
+        if (const OptionRow* option = OptionTable::FindShort(argument)) {
             argument = std::string(option->longName);
         }
     }
@@ -79,7 +79,7 @@ std::optional<Fatal> FindUnknownOption(const std::vector<std::string>& arguments
 
 // Every argument beginning with "--" is a known option by now.
 std::optional<Fatal> FindStrayValue(const std::vector<std::string>& arguments) {
-    const OptionSpec* option = nullptr;
+    const OptionRow* option = nullptr;
     std::size_t valueCount = 0;
     const auto missingValue = [&]() -> std::optional<Fatal> {
         if (option != nullptr && option->needsValue && valueCount == 0) {
@@ -111,7 +111,7 @@ std::optional<Fatal> FindStrayValue(const std::vector<std::string>& arguments) {
 std::optional<Fatal> FindRepeatedSingle(const std::vector<std::string>& arguments) {
     std::set<std::string_view> seen;
     for (const std::string& argument : arguments) {
-        const OptionSpec* option =
+        const OptionRow* option =
             StartsOption(argument) ? OptionTable::FindLong(argument) : nullptr;
         if (option == nullptr || option->kind != OptionKind::Single) {
             continue;
@@ -194,16 +194,16 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
     const std::size_t equals = unknownOption.find('=');
     const std::string_view name = unknownOption.substr(0, equals);
     if (equals != std::string_view::npos) {
-        const OptionSpec* option = OptionTable::FindLong(name);
+        const OptionRow* option = OptionTable::FindLong(name);
         const std::string_view value = unknownOption.substr(equals + 1);
         if (option != nullptr && option->kind != OptionKind::Flag && !value.empty()) {
             return Line(kWriteHint, name, " ", value);
         }
     }
     // The nearest option by edit distance, the earlier row on a tie.
-    const OptionSpec* nearest = nullptr;
+    const OptionRow* nearest = nullptr;
     std::size_t nearestDistance = 0;
-    for (const OptionSpec& option : OptionTable::All()) {
+    for (const OptionRow& option : OptionTable::All()) {
         const std::size_t distance = EditDistance(name, option.longName);
         const bool near =
             distance <= 2 || IsPrefixOf(name, option.longName) || IsPrefixOf(option.longName, name);

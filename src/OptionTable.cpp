@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-const std::vector<OptionSpec>& OptionTable::All() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionRow>& OptionTable::All() {
+    static const std::vector<OptionRow> options = {
         {"--in", "-i", OptionKind::List},
         {"--out", "-o", OptionKind::Single},
         {"--include-dir", "-I", OptionKind::List, true},
@@ -34,20 +34,20 @@ const std::vector<OptionSpec>& OptionTable::All() {
     return options;
 }
 
-const OptionSpec* OptionTable::FindLong(std::string_view longName) {
-    const std::vector<OptionSpec>& options = All();
-    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionSpec& option) {
+const OptionRow* OptionTable::FindLong(std::string_view longName) {
+    const std::vector<OptionRow>& options = All();
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionRow& option) {
         return option.longName == longName;
     });
     return found == options.end() ? nullptr : &*found;
 }
 
-const OptionSpec* OptionTable::FindShort(std::string_view shortName) {
+const OptionRow* OptionTable::FindShort(std::string_view shortName) {
     if (shortName.empty()) {
         return nullptr;
     }
-    const std::vector<OptionSpec>& options = All();
-    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionSpec& option) {
+    const std::vector<OptionRow>& options = All();
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionRow& option) {
         return option.shortName == shortName;
     });
     return found == options.end() ? nullptr : &*found;

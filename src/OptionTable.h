@@ -10,7 +10,7 @@ enum class OptionKind {
     Flag,    // no value
 };
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view longName;
     std::string_view shortName;  // empty when the option has none
     OptionKind kind;
@@ -23,9 +23,9 @@ struct OptionSpec {
 class OptionTable {
 public:
     // In the order of the help text; the hint for a mistyped option prefers earlier rows.
-    static const std::vector<OptionSpec>& All();
+    static const std::vector<OptionRow>& All();
     // Null when the name is not an option's long name.
-    static const OptionSpec* FindLong(std::string_view longName);
+    static const OptionRow* FindLong(std::string_view longName);
     // Null when the text is not an option's short name.
-    static const OptionSpec* FindShort(std::string_view shortName);
+    static const OptionRow* FindShort(std::string_view shortName);
 };

@@ -26,7 +26,7 @@ namespace {
 // The constraints themselves are read from the parser that the tool's own table set up.
 std::vector<std::string> ToolKeys() {
     std::vector<std::string> keys;
-    for (const OptionSpec& option : OptionTable::All()) {
+    for (const OptionRow& option : OptionTable::All()) {
         keys.emplace_back(option.longName);
     }
     return keys;
@@ -411,7 +411,7 @@ std::vector<std::string> SplitAndAbbreviate(const std::vector<std::string>& argu
         expanded.push_back(rest);
     }
     for (std::string& argument : expanded) {
-        for (const OptionSpec& option : OptionTable::All()) {
+        for (const OptionRow& option : OptionTable::All()) {
             if (!option.shortName.empty() && argument == option.shortName) {
                 argument = std::string(option.longName);
                 break;
@@ -435,7 +435,7 @@ CheckModel BuildCheckModel(const std::vector<std::string>& arguments) {
         }
     }
     // Occurrences in order: the option and its values.
-    std::vector<std::pair<const OptionSpec*, std::vector<std::string>>> occurrences;
+    std::vector<std::pair<const OptionRow*, std::vector<std::string>>> occurrences;
     for (const std::string& argument : expanded) {
         if (StartsWithDashes(argument)) {
             occurrences.push_back({OptionTable::FindLong(argument), {}});
@@ -459,7 +459,7 @@ CheckModel BuildCheckModel(const std::vector<std::string>& arguments) {
     }
     std::map<std::string, int> seen;
     for (const auto& occurrence : occurrences) {
-        const OptionSpec* option = occurrence.first;
+        const OptionRow* option = occurrence.first;
         if (option->kind == OptionKind::Single && ++seen[std::string(option->longName)] == 2) {
             model.failure = "Fail! Option " + std::string(option->longName) + " given twice!";
             return model;

@@ -244,7 +244,7 @@ TEST(CommandLineCheck, ParserReadsMergedListsAndKeepsDefaults) {
 TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
     Argl::Argloom parser;
     Cmdline::RegisterOptions(parser);
-    for (const OptionSpec& option : OptionTable::All()) {
+    for (const OptionRow& option : OptionTable::All()) {
         const std::string longName(option.longName);
         const Argl::ParamConstraint* constraint = parser.GetConstraintForKey(longName);
         ASSERT_NE(constraint, nullptr) << longName;
@@ -261,7 +261,7 @@ TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
 
 TEST(Usage, HelpNamesEveryOptionOfTheTable) {
     const std::string help = Usage::HelpText();
-    for (const OptionSpec& option : OptionTable::All()) {
+    for (const OptionRow& option : OptionTable::All()) {
         const std::string named =
             option.shortName.empty()
                 ? "\n  " + std::string(option.longName) + " "
