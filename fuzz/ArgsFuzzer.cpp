@@ -1,4 +1,5 @@
-// Argument parser: any argument vector with the program's option table; see CheckArgsProperties.
+// Argument parser and the command-line check before it: any argument vector with the
+// program's option table; see CheckArgsProperties.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "OptionTable.h"
+
 namespace {
 
 // The statuses the parser has always ended the process with (15 and 14 to the shell).
@@ -122,35 +124,36 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
 void Cmdline::RegisterOptions(Argl::Argloom& parser) {
     using Argl::ParamConstraint;
 
-    parser.RegisterAbbreviation("-i", "--in");
-    parser.RegisterAbbreviation("-o", "--out");
-    parser.RegisterAbbreviation("-oh", "--out-header");
-    parser.RegisterAbbreviation("-os", "--out-source");
-    parser.RegisterAbbreviation("-I", "--include-dir");
-    parser.RegisterAbbreviation("-q", "--quiet");
-    parser.RegisterAbbreviation("-h", "--help");
-
-    parser.RegisterConstraints({
-        ParamConstraint("--in", true, Argl::LIST, {}, true),
-        ParamConstraint("--out", true, Argl::STRING, {"merged"}, true),
-        ParamConstraint::TypeSafety("--out-header", Argl::STRING, true),
-        ParamConstraint::TypeSafety("--out-source", Argl::STRING, true),
-        ParamConstraint("--file-extensions-source", true, Argl::LIST, {"cpp", "c", "c++", "cxx"},
-                        true),
-        ParamConstraint("--file-extensions-header", true, Argl::LIST,
-                        {"hpp", "h", "h++", "hh", "hxx"}, true),
-        ParamConstraint("--include-dir", true, Argl::LIST, {}, false),
-        ParamConstraint::TypeSafety("--depfile", Argl::STRING, true),
-        // Flags: a VOID constraint drops whatever values follow them, so only their
-        // presence counts.
-        ParamConstraint::TypeSafety("--write-if-changed", Argl::VOID, true),
-        ParamConstraint::TypeSafety("--line-directives", Argl::VOID, true),
-        ParamConstraint::TypeSafety("--warn-conditional", Argl::VOID, true),
-        ParamConstraint::TypeSafety("--list", Argl::VOID, true),
-        ParamConstraint::TypeSafety("--quiet", Argl::VOID, true),
-        // Answered before parsing (see Usage), so that they work without --in; registered
-        // for the same typing as every other flag.
-        ParamConstraint::TypeSafety("--help", Argl::VOID, true),
-        ParamConstraint::TypeSafety("--version", Argl::VOID, true),
-    });
+    std::vector<ParamConstraint> constraints;
+    for (const OptionRow& option : OptionTable::All()) {
+        const std::string longName(option.longName);
+        if (!option.shortName.empty()) {
+            parser.RegisterAbbreviation(std::string(option.shortName), longName);
+        }
+        switch (option.kind) {
+            case OptionKind::List:
+                constraints.emplace_back(longName, true, Argl::LIST, std::vector<std::string>(),
+                                         false);
+                break;
+            case OptionKind::Single:
+                constraints.push_back(ParamConstraint::TypeSafety(longName, Argl::STRING, true));
+                break;
+            // A VOID constraint drops whatever values follow a flag, so only its presence
+            // counts. --help and --version are answered before parsing (see Usage).
+            case OptionKind::Flag:
+                constraints.push_back(ParamConstraint::TypeSafety(longName, Argl::VOID, true));
+                break;
+        }
+    }
+    // The options with a default or that must be given; these replace the plain rows above.
+    constraints.insert(constraints.end(),
+                       {
+                           ParamConstraint("--in", true, Argl::LIST, {}, true),
+                           ParamConstraint("--out", true, Argl::STRING, {"merged"}, true),
+                           ParamConstraint("--file-extensions-source", true, Argl::LIST,
+                                           {"cpp", "c", "c++", "cxx"}, true),
+                           ParamConstraint("--file-extensions-header", true, Argl::LIST,
+                                           {"hpp", "h", "h++", "hh", "hxx"}, true),
+                       });
+    parser.RegisterConstraints(constraints);
 }

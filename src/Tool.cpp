@@ -1,6 +1,8 @@
 #include "Tool.h"
 
 #include "ArgloomInstance.h"
+#include "ArgumentsOrFatal.h"
+#include "CommandLineCheck.h"
 #include "ConditionalIncludes.h"
 #include "Console.h"
 #include "DepFile.h"
@@ -10,6 +12,7 @@
 #include "LineDirectives.h"
 #include "Listing.h"
 #include "Merger.h"
+#include "ResponseFiles.h"
 #include "StringTools.h"
 #include "Usage.h"
 
@@ -86,11 +89,21 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
 }  // namespace
 
 std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
-    if (Usage::AnswerInfoRequest(arguments)) {
+    ArgumentsOrFatal expanded = ResponseFiles::Expand(arguments);
+    if (auto* fatal = std::get_if<Fatal>(&expanded)) {
+        return std::move(*fatal);
+    }
+    const auto& given = std::get<std::vector<std::string>>(expanded);
+    if (Usage::AnswerInfoRequest(given)) {
         return std::nullopt;
     }
+    ArgumentsOrFatal checked = CommandLineCheck::Check(given);
+    if (auto* fatal = std::get_if<Fatal>(&checked)) {
+        return std::move(*fatal);
+    }
     Options options;
-    if (std::optional<Fatal> fatal = Cmdline::ReadOptions(arguments, options)) {
+    if (std::optional<Fatal> fatal =
+            Cmdline::ReadOptions(std::get<std::vector<std::string>>(checked), options)) {
         return fatal;
     }
     return Run(options);

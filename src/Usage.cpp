@@ -1,6 +1,7 @@
 #include "Usage.h"
 
 #include <string_view>
+#include <vector>
 
 #include "Console.h"
 
@@ -23,9 +24,14 @@ are written:
 Blank lines, quoted include lines and "#pragma once" lines are dropped.
 
 An option's values are the arguments after it, up to the next argument that
-begins with "--". The first occurrence of an option counts. Options without a
-value (flags) drop any value given to them. --help, -h and --version are
-answered wherever they stand, before anything else is read.
+begins with "--". An option that takes several values collects the values of
+every occurrence in order; one that takes a single value may be given once.
+-Idir and -DNAME are read as -I dir and -D NAME. An unknown option, a value
+after an option that takes none, or an argument before the first option ends
+the run before anything is read. An argument @FILE stands for the arguments
+listed in FILE (separated by blanks; quotes and backslashes as in a shell).
+--help, -h and --version are answered wherever they stand, before anything
+else is read.
 
 Options:
   -i, --in FILE...         Files to load, in this order. Required.
@@ -40,6 +46,21 @@ Options:
   --file-extensions-header EXT...
                            Extensions of header files, replacing the default
                            list. Default: hpp h h++ hh hxx
+  --file-extensions-inline EXT...
+                           Extensions of files whose text replaces each
+                           include line that names them. Default: none
+  --inline PATTERN...      Files whose text replaces each include line that
+                           names them. Default: none
+  --keep PATTERN...        Include lines naming these files stay as written;
+                           the files are not read. Default: none
+  -D, --define NAME[=VALUE]...
+                           Write "#define NAME VALUE" after the merged header's
+                           "#pragma once" (NAME alone defines it as 1).
+                           Default: none
+  --prepend FILE           Put the file's text at the top of both outputs.
+                           Default: none
+  --out-header-ext EXT     Extension of the merged header. Default: h
+  --out-source-ext EXT     Extension of the merged source. Default: cpp
   --depfile FILE           After writing both outputs, write a Make-style
                            dependency file: both outputs depend on every loaded
                            file. Default: none
@@ -50,10 +71,18 @@ Options:
                            Default: off
   --warn-conditional       Warn about each quoted include that stands inside
                            #if/#ifdef/#ifndef ... #endif. Default: off
+  --warn-moved             Warn about each quoted include of a header that the
+                           merge moves away from its context. Default: off
   --list                   Print the source files in load order and the headers
                            in merge order; write nothing. Default: off
   -q, --quiet              Print no progress lines; warnings and failures still
                            appear. Default: off
+  --strict                 End the run when a file cannot be opened or read.
+                           Default: off
+  --exact-includes         Follow an include only where the preprocessor sees
+                           one (not in comments, strings or #if 0). Default: off
+  --angle-includes         Follow an angle include found under an -I folder.
+                           Default: off
   -oh, --out-header NAME   Accepted for compatibility; no effect.
   -os, --out-source NAME   Accepted for compatibility; no effect.
   -h, --help               Print this help and exit.
@@ -64,25 +93,33 @@ Exit status:
        reported and merged as empty), or help, version or list was printed
   14   --in is missing
   15   an option was given more values than it takes
-  255  the run could not go on: a file with an unknown extension, a header
-       include cycle, a header that includes a source file, an option without
-       its value, or a file that cannot be written
+  255  the run could not go on: an unknown option, a stray value, an option
+       given twice that takes one value, a response file that cannot be read,
+       a file with an unknown extension, a header include cycle, a header that
+       includes a source file, an option without its value, or a file that
+       cannot be written
 )";
 
 }  // namespace
 
 bool Usage::AnswerInfoRequest(const std::vector<std::string>& arguments) {
-    for (const std::string& arg : arguments) {
-        if (arg == "--help" || arg == "-h") {
-            Console::ResultBlock(HelpText());
-            return true;
+    const std::optional<std::string> answer = InfoAnswer(arguments);
+    if (answer) {
+        Console::ResultBlock(*answer);
+    }
+    return answer.has_value();
+}
+
+std::optional<std::string> Usage::InfoAnswer(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return HelpText();
         }
-        if (arg == "--version") {
-            Console::Result(VersionLine());
-            return true;
+        if (argument == "--version") {
+            return VersionLine() + "\n";
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 std::string Usage::HelpText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ public:
     // the help text or the version line for the first of them and gives true; the caller
     // then ends the run with status 0, having loaded and written nothing.
     static bool AnswerInfoRequest(const std::vector<std::string>& arguments);
+    // The same search: the bytes for standard output, or nothing when no such argument is
+    // there.
+    static std::optional<std::string> InfoAnswer(const std::vector<std::string>& arguments);
 
     static std::string HelpText();
     static std::string VersionLine();

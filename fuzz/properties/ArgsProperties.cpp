@@ -4,14 +4,19 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "ArgloomInstance.h"
+#include "CommandLineCheck.h"
+#include "OptionTable.h"
+#include "ResponseFiles.h"
 #include "Verdict.h"
 
 namespace fuzzprops {
@@ -19,21 +24,13 @@ namespace {
 
 // Every option of the tool: the keys whose defaults and required flags the model checks.
 // The constraints themselves are read from the parser that the tool's own table set up.
-const char* const kToolKeys[] = {"--in",
-                                 "--out",
-                                 "--out-header",
-                                 "--out-source",
-                                 "--file-extensions-source",
-                                 "--file-extensions-header",
-                                 "--include-dir",
-                                 "--depfile",
-                                 "--write-if-changed",
-                                 "--line-directives",
-                                 "--warn-conditional",
-                                 "--list",
-                                 "--quiet",
-                                 "--help",
-                                 "--version"};
+std::vector<std::string> ToolKeys() {
+    std::vector<std::string> keys;
+    for (const OptionRow& option : OptionTable::All()) {
+        keys.emplace_back(option.longName);
+    }
+    return keys;
+}
 
 // The value a key should hold, worked out without the library's inference.
 struct Expected {
@@ -228,7 +225,7 @@ Model BuildModel(std::vector<std::string> args, const Argl::Argloom& table) {
         }
         model.scanned.emplace(key, *value);
     }
-    for (const char* key : kToolKeys) {
+    for (const std::string& key : ToolKeys()) {
         const Argl::ParamConstraint* constraint = table.GetConstraintForKey(key);
         if (constraint == nullptr || model.scanned.count(key)) {
             continue;
@@ -395,6 +392,166 @@ std::vector<std::string> SplitAtNul(std::string_view input) {
     }
 }
 
+// The command-line check, worked out from the rules rather than from its code: the arguments
+// split and abbreviated, then the first unknown option, stray value or repeated single-value
+// option, else every option once with the values of all its occurrences.
+struct CheckModel {
+    std::optional<std::string> failure;  // the first line; an unknown option has a hint after it
+    std::vector<std::string> normalised;
+};
+
+std::vector<std::string> SplitAndAbbreviate(const std::vector<std::string>& arguments) {
+    std::vector<std::string> expanded;
+    for (std::string rest : arguments) {
+        while (rest.size() > 2 &&
+               (rest.compare(0, 2, "-I") == 0 || rest.compare(0, 2, "-D") == 0)) {
+            expanded.push_back(rest.substr(0, 2));
+            rest.erase(0, 2);
+        }
+        expanded.push_back(rest);
+    }
+    for (std::string& argument : expanded) {
+        for (const OptionRow& option : OptionTable::All()) {
+            if (!option.shortName.empty() && argument == option.shortName) {
+                argument = std::string(option.longName);
+                break;
+            }
+        }
+    }
+    return expanded;
+}
+
+bool StartsWithDashes(const std::string& argument) {
+    return argument.compare(0, 2, "--") == 0;
+}
+
+CheckModel BuildCheckModel(const std::vector<std::string>& arguments) {
+    CheckModel model;
+    const std::vector<std::string> expanded = SplitAndAbbreviate(arguments);
+    for (const std::string& argument : expanded) {
+        if (StartsWithDashes(argument) && OptionTable::FindLong(argument) == nullptr) {
+            model.failure = "Fail! Unknown option: " + argument;
+            return model;
+        }
+    }
+    // Occurrences in order: the option and its values.
+    std::vector<std::pair<const OptionRow*, std::vector<std::string>>> occurrences;
+    for (const std::string& argument : expanded) {
+        if (StartsWithDashes(argument)) {
+            occurrences.push_back({OptionTable::FindLong(argument), {}});
+        } else if (occurrences.empty()) {
+            model.failure = "Fail! Argument without an option: " + argument;
+            return model;
+        } else {
+            occurrences.back().second.push_back(argument);
+        }
+    }
+    for (const auto& [option, values] : occurrences) {
+        const std::string name(option->longName);
+        if (option->kind == OptionKind::Flag && !values.empty()) {
+            model.failure = "Fail! Option " + name + " takes no value: " + values.front();
+            return model;
+        }
+        if (name == "--include-dir" && values.empty()) {
+            model.failure = "Fail! Option --include-dir needs a value!";
+            return model;
+        }
+    }
+    std::map<std::string, int> seen;
+    for (const auto& occurrence : occurrences) {
+        const OptionRow* option = occurrence.first;
+        if (option->kind == OptionKind::Single && ++seen[std::string(option->longName)] == 2) {
+            model.failure = "Fail! Option " + std::string(option->longName) + " given twice!";
+            return model;
+        }
+    }
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> valuesOf;
+    for (const auto& [option, values] : occurrences) {
+        const std::string name(option->longName);
+        if (!valuesOf.count(name)) {
+            order.push_back(name);
+        }
+        std::vector<std::string>& collected = valuesOf[name];
+        collected.insert(collected.end(), values.begin(), values.end());
+    }
+    for (const std::string& name : order) {
+        model.normalised.push_back(name);
+        model.normalised.insert(model.normalised.end(), valuesOf[name].begin(),
+                                valuesOf[name].end());
+    }
+    return model;
+}
+
+std::string QuoteAll(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += " " + Quote(argument);
+    }
+    return text;
+}
+
+void CheckFailureText(Verdict& verdict, const Fatal& fatal, const std::string& firstLine) {
+    verdict.Expect(fatal.status == Fatal::kFailStatus,
+                   "check failed with status " + std::to_string(fatal.status));
+    const bool unknown = firstLine.compare(0, 22, "Fail! Unknown option: ") == 0;
+    if (!unknown) {
+        verdict.Expect(fatal.text == firstLine + "\n",
+                       "check said " + Quote(fatal.text) + ", expected " + Quote(firstLine));
+        return;
+    }
+    verdict.Expect(fatal.text.compare(0, firstLine.size() + 1, firstLine + "\n") == 0,
+                   "check said " + Quote(fatal.text) + ", expected " + Quote(firstLine));
+    const std::string hint = fatal.text.substr(std::min(fatal.text.size(), firstLine.size() + 1));
+    const bool knownForm = hint == "Run twofold --help for the options.\n" ||
+                           hint.compare(0, 6, "Write ") == 0 ||
+                           (hint.compare(0, 15, "Did you mean --") == 0 &&
+                            OptionTable::FindLong(hint.substr(13, hint.size() - 15)) != nullptr &&
+                            hint.compare(hint.size() - 2, 2, "?\n") == 0);
+    verdict.Expect(
+        knownForm && std::count(hint.begin(), hint.end(), '\n') == 1 && hint.back() == '\n',
+        "hint " + Quote(hint));
+}
+
+// The check must agree with the model, and what it hands the parser must pass it unchanged.
+void CheckCommandLineCheck(Verdict& verdict, const std::vector<std::string>& arguments) {
+    const CheckModel model = BuildCheckModel(arguments);
+    const ArgumentsOrFatal outcome = CommandLineCheck::Check(arguments);
+    if (const Fatal* fatal = std::get_if<Fatal>(&outcome)) {
+        verdict.Expect(model.failure.has_value(), "check failed: " + Quote(fatal->text));
+        if (model.failure) {
+            CheckFailureText(verdict, *fatal, *model.failure);
+        }
+        return;
+    }
+    const std::vector<std::string>& normalised = std::get<std::vector<std::string>>(outcome);
+    verdict.Expect(!model.failure, "check passed, expected " + Quote(model.failure.value_or("")));
+    verdict.Expect(normalised == model.normalised,
+                   "check gave" + QuoteAll(normalised) + ", expected" + QuoteAll(model.normalised));
+    const ArgumentsOrFatal again = CommandLineCheck::Check(normalised);
+    const auto* same = std::get_if<std::vector<std::string>>(&again);
+    verdict.Expect(same != nullptr && *same == normalised,
+                   "checking the checked list again differs");
+}
+
+// Each argument written in single quotes (a quote inside as '\'') and the arguments
+// separated by assorted blanks: a response file holding that text gives them back.
+void CheckResponseFileRoundTrip(Verdict& verdict, const std::vector<std::string>& arguments) {
+    static const char* const kSeparators[] = {" ", "\n", "\t \\\n", "\r\n"};
+    std::string text;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        text += kSeparators[i % std::size(kSeparators)];
+        text += '\'';
+        for (const char c : arguments[i]) {
+            text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        text += '\'';
+    }
+    const std::vector<std::string> split = ResponseFiles::Split(text);
+    verdict.Expect(split == arguments,
+                   "response file text " + Quote(text) + " gave" + QuoteAll(split));
+}
+
 }  // namespace
 
 std::string CheckArgsProperties(std::string_view input) {
@@ -431,12 +588,18 @@ std::string CheckArgsProperties(std::string_view input) {
     if (!failure) {
         CheckParameters(verdict, parser, model.defaults);
         std::vector<std::string> probes = {"--", "-i", "--undeclared"};
-        probes.insert(probes.end(), std::begin(kToolKeys), std::end(kToolKeys));
+        const std::vector<std::string> toolKeys = ToolKeys();
+        probes.insert(probes.end(), toolKeys.begin(), toolKeys.end());
         for (const std::string& key : probes) {
             if (!model.scanned.count(key) && !model.defaults.count(key)) {
                 CheckAbsent(verdict, parser, key);
             }
         }
+    }
+    if (!args.empty()) {
+        const std::vector<std::string> arguments(args.begin() + 1, args.end());
+        CheckCommandLineCheck(verdict, arguments);
+        CheckResponseFileRoundTrip(verdict, arguments);
     }
     if (verdict.Ok()) {
         return std::string();

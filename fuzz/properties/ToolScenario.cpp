@@ -53,13 +53,14 @@ std::string CapClimbs(std::string text) {
     return text;
 }
 
-// A quoted text that begins with "/" would name a file anywhere; it is moved below the work
-// folder, where it still is an absolute path.
+// A quoted text (or a response file's name) that begins with "/" would name a file anywhere;
+// it is moved below the work folder, where it still is an absolute path.
 std::string AnchorQuotedAbsolutes(std::string_view line, const std::string& workFolder) {
     std::string anchored;
     for (std::size_t at = 0; at < line.size(); ++at) {
         anchored += line[at];
-        if (line[at] == '"' && at + 1 < line.size() && line[at + 1] == '/') {
+        // Also "@/": a planted file may be read as a response file.
+        if ((line[at] == '"' || line[at] == '@') && at + 1 < line.size() && line[at + 1] == '/') {
             anchored += workFolder;
         }
     }
@@ -79,10 +80,15 @@ std::string TameContent(std::string_view content, const std::string& workFolder)
     return tamed;
 }
 
+// A response file ("@/dev/zero") or a joined include folder ("-I/usr") naming an absolute
+// path is anchored below the work folder like any other absolute path.
 std::string TameArgument(std::string_view arg, const std::string& workFolder) {
     std::string tamed(arg);
-    if (!tamed.empty() && tamed.front() == '/') {
-        tamed.insert(0, workFolder);
+    for (const std::string_view prefix : {"", "@", "-I"}) {
+        if (tamed.compare(0, prefix.size() + 1, std::string(prefix) + "/") == 0) {
+            tamed.insert(prefix.size(), workFolder);
+            break;
+        }
     }
     return CapClimbs(tamed);
 }

@@ -82,12 +82,6 @@ std::vector<Case> OptionCases() {
                      {"build/lib.cpp", "#include \"lib.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}})
             .MustNotCreate({"lib.h", "lib.cpp"}),
 
-        Case("the first in wins over a repeated key")
-            .Given({{"a.cpp", "int a;\n"}, {"b.cpp", "int b;\n"}})
-            .Run({"--in", "a.cpp", "--in", "b.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
-            .Writes({{"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
-
         Case("an input named twice is read once")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"-i", "a.cpp", "a.cpp"})
@@ -149,12 +143,6 @@ std::vector<Case> OptionCases() {
             .Prints(ExtensionLines() + Loaded("A.C") + Loaded("B.HPP") + MergeLines())
             .Writes({{"merged.h", "#pragma once\n\n/*** B.HPP ***/\n\nint hpp;\n"},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** A.C ***/\n\nint c;\n\n"}}),
-
-        Case("stray arguments and unknown options are ignored")
-            .Given({{"a.cpp", "int a;\n"}, {"stray.cpp", "int stray;\n"}})
-            .Run({"stray.cpp", "--verbose", "yes", "-i", "a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
-            .Writes({{"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 
         Case("out-header and out-source are accepted and change nothing")
             .Given({{"a.cpp", "int a;\n"}})

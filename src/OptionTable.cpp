@@ -1,0 +1,54 @@
+#include "OptionTable.h"
+
+#include <algorithm>
+
+const std::vector<OptionRow>& OptionTable::All() {
+    static const std::vector<OptionRow> options = {
+        {"--in", "-i", OptionKind::List},
+        {"--out", "-o", OptionKind::Single},
+        {"--include-dir", "-I", OptionKind::List, true},
+        {"--file-extensions-source", "", OptionKind::List},
+        {"--file-extensions-header", "", OptionKind::List},
+        {"--file-extensions-inline", "", OptionKind::List},
+        {"--inline", "", OptionKind::List},
+        {"--keep", "", OptionKind::List},
+        {"--define", "-D", OptionKind::List},
+        {"--prepend", "", OptionKind::Single},
+        {"--out-header-ext", "", OptionKind::Single},
+        {"--out-source-ext", "", OptionKind::Single},
+        {"--depfile", "", OptionKind::Single},
+        {"--write-if-changed", "", OptionKind::Flag},
+        {"--line-directives", "", OptionKind::Flag},
+        {"--warn-conditional", "", OptionKind::Flag},
+        {"--warn-moved", "", OptionKind::Flag},
+        {"--list", "", OptionKind::Flag},
+        {"--quiet", "-q", OptionKind::Flag},
+        {"--strict", "", OptionKind::Flag},
+        {"--exact-includes", "", OptionKind::Flag},
+        {"--angle-includes", "", OptionKind::Flag},
+        {"--out-header", "-oh", OptionKind::Single},
+        {"--out-source", "-os", OptionKind::Single},
+        {"--help", "-h", OptionKind::Flag},
+        {"--version", "", OptionKind::Flag},
+    };
+    return options;
+}
+
+const OptionRow* OptionTable::FindLong(std::string_view longName) {
+    const std::vector<OptionRow>& options = All();
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionRow& option) {
+        return option.longName == longName;
+    });
+    return found == options.end() ? nullptr : &*found;
+}
+
+const OptionRow* OptionTable::FindShort(std::string_view shortName) {
+    if (shortName.empty()) {
+        return nullptr;
+    }
+    const std::vector<OptionRow>& options = All();
+    const auto found = std::find_if(options.begin(), options.end(), [&](const OptionRow& option) {
+        return option.shortName == shortName;
+    });
+    return found == options.end() ? nullptr : &*found;
+}

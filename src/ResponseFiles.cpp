@@ -1,0 +1,145 @@
+#include "ResponseFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#include "Console.h"
+
+namespace {
+
+constexpr std::string_view kUnreadable = "Fail! Unable to read response file: ";
+constexpr std::string_view kTooDeep = "Fail! Response files nested too deeply: ";
+
+// POSIX reads, so that a folder or a read error is told apart from an empty file. `error`
+// tells why a read failed.
+std::optional<std::string> ReadWholeFile(const std::string& name, int& error) {
+    // The system would read the name only up to a NUL byte and open another file.
+    if (name.find('\0') != std::string::npos) {
+        error = ENOENT;
+        return std::nullopt;
+    }
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+bool IsResponseFileArgument(const std::string& argument) {
+    return argument.size() >= 2 && argument.front() == '@';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Appends the expansion of the arguments to expanded; the failure, if any.
+std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int depth,
+                                std::vector<std::string>& expanded) {
+    for (const std::string& argument : arguments) {
+        if (!IsResponseFileArgument(argument)) {
+            expanded.push_back(argument);
+            continue;
+        }
+        const std::string name = argument.substr(1);
+        if (depth >= ResponseFiles::kMaxDepth) {
+            return Fatal::Line(std::string(kTooDeep) + name);
+        }
+        int error = 0;
+        const std::optional<std::string> text = ReadWholeFile(name, error);
+        if (!text) {
+            return Fatal::Line(std::string(kUnreadable) + name).AddLine(Console::ReasonLine(error));
+        }
+        if (std::optional<Fatal> failure =
+                ExpandInto(ResponseFiles::Split(*text), depth + 1, expanded)) {
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ArgumentsOrFatal ResponseFiles::Expand(const std::vector<std::string>& arguments) {
+    std::vector<std::string> expanded;
+    expanded.reserve(arguments.size());
+    if (std::optional<Fatal> failure = ExpandInto(arguments, 0, expanded)) {
+        return std::move(*failure);
+    }
+    return expanded;
+}
+
+std::vector<std::string> ResponseFiles::Split(std::string_view text) {
+    enum class Quote { None, Single, Double };
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    Quote quote = Quote::None;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hasNext = i + 1 < text.size();
+        if (quote == Quote::Single) {
+            if (c == '\'') {
+                quote = Quote::None;
+            } else {
+                current.push_back(c);
+            }
+        } else if (quote == Quote::Double) {
+            if (c == '"') {
+                quote = Quote::None;
+            } else if (c == '\\' && hasNext && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+                current.push_back(text[++i]);
+            } else {
+                current.push_back(c);
+            }
+        } else if (c == '\\' && hasNext && text[i + 1] == '\n') {
+            ++i;  // a continued line: neither a character nor a separator
+        } else if (IsBlank(c)) {
+            if (inArgument) {
+                arguments.push_back(std::move(current));
+                current.clear();
+                inArgument = false;
+            }
+        } else {
+            inArgument = true;
+            if (c == '\\') {
+                if (hasNext) {
+                    current.push_back(text[++i]);
+                }
+            } else if (c == '\'') {
+                quote = Quote::Single;
+            } else if (c == '"') {
+                quote = Quote::Double;
+            } else {
+                current.push_back(c);
+            }
+        }
+    }
+    if (inArgument) {
+        arguments.push_back(std::move(current));
+    }
+    return arguments;
+}

@@ -1,0 +1,362 @@
+// The command-line check that runs before the parser: each failure's exact lines, the hint
+// for a mistyped option, the joined short forms, the merged occurrences, and response files.
+
+#include "CommandLineCheck.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ArgloomInstance.h"
+#include "OptionTable.h"
+#include "ResponseFiles.h"
+#include "Usage.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+std::string Joined(const Arguments& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += " '" + argument + "'";
+    }
+    return text;
+}
+
+// The failure's bytes, or "" with a test failure when the arguments passed.
+std::string FailureText(const ArgumentsOrFatal& outcome, const Arguments& given) {
+    if (const Fatal* fatal = std::get_if<Fatal>(&outcome)) {
+        EXPECT_EQ(fatal->status, -1) << Joined(given);
+        return fatal->text;
+    }
+    ADD_FAILURE() << "passed:" << Joined(given);
+    return std::string();
+}
+
+Arguments Passed(const ArgumentsOrFatal& outcome, const Arguments& given) {
+    if (const Fatal* fatal = std::get_if<Fatal>(&outcome)) {
+        ADD_FAILURE() << "failed:" << Joined(given) << "\n" << fatal->text;
+        return {};
+    }
+    return std::get<Arguments>(outcome);
+}
+
+struct FailureRow {
+    Arguments arguments;
+    std::string text;
+};
+
+void ExpectFailures(const std::vector<FailureRow>& rows) {
+    for (const FailureRow& row : rows) {
+        EXPECT_EQ(FailureText(CommandLineCheck::Check(row.arguments), row.arguments), row.text)
+            << Joined(row.arguments);
+    }
+}
+
+TEST(CommandLineCheck, UnknownOptionsEndTheRunWithAHint) {
+    ExpectFailures({
+        {{"--frobnicate", "-i", "a.cpp"},
+         "Fail! Unknown option: --frobnicate\nRun twofold --help for the options.\n"},
+        {{"-i", "a.cpp", "--ouut", "o/m"}, "Fail! Unknown option: --ouut\nDid you mean --out?\n"},
+        {{"--inn", "a.cpp"}, "Fail! Unknown option: --inn\nDid you mean --in?\n"},
+        {{"-i", "a.cpp", "--out=o/m"}, "Fail! Unknown option: --out=o/m\nWrite --out o/m\n"},
+        // Where a value was meant, and a lone "--", which the parser takes for no key at all.
+        {{"-i", "--xyz", "a.cpp"},
+         "Fail! Unknown option: --xyz\nRun twofold --help for the options.\n"},
+        {{"-i", "a.cpp", "--", "b.cpp"}, "Fail! Unknown option: --\nDid you mean --in?\n"},
+        // Exact and case-sensitive.
+        {{"--Quiet", "-i", "a.cpp"}, "Fail! Unknown option: --Quiet\nDid you mean --quiet?\n"},
+        {{"--OUT", "x", "-i", "a.cpp"},
+         "Fail! Unknown option: --OUT\nRun twofold --help for the options.\n"},
+        // The first one in argument order, before any stray value or repeated option.
+        {{"extra", "--quiet", "x", "--bogus", "--ouut"},
+         "Fail! Unknown option: --bogus\nRun twofold --help for the options.\n"},
+        // Not an option for the short-form table: "-x" is a value, "--i" is not "-i".
+        {{"--i", "a.cpp"}, "Fail! Unknown option: --i\nDid you mean --in?\n"},
+    });
+}
+
+TEST(CommandLineCheck, HintNamesTheNearestOptionOrHowToWriteTheValue) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        // --KEY=VALUE with a value-taking KEY and a value.
+        {"--in=a.cpp", "Write --in a.cpp"},
+        {"--define=X=1", "Write --define X=1"},
+        {"--depfile=m.d", "Write --depfile m.d"},
+        // A flag or an empty value: the nearest option instead.
+        {"--quiet=yes", "Did you mean --quiet?"},
+        {"--out=", "Did you mean --out?"},
+        {"--ouut=o/m", "Did you mean --out?"},
+        // Edit distance at most 2.
+        {"--otu", "Did you mean --out?"},
+        {"--warn-moves", "Did you mean --warn-moved?"},
+        {"--lst", "Did you mean --list?"},
+        {"--verison", "Did you mean --version?"},
+        // A prefix either way, however far.
+        {"--output", "Did you mean --out?"},
+        {"--include", "Did you mean --include-dir?"},
+        {"--line-directives-everywhere", "Did you mean --line-directives?"},
+        // A tie goes to the earlier row of the option table.
+        {"--file-extensions", "Did you mean --file-extensions-source?"},
+        {"--out-", "Did you mean --out?"},
+        {"--out-header-e", "Did you mean --out-header-ext?"},
+        {"--x", "Did you mean --in?"},
+        {"--xyz", "Run twofold --help for the options."},
+        {"--frobnicate", "Run twofold --help for the options."},
+    };
+    for (const auto& [unknown, hint] : rows) {
+        EXPECT_EQ(CommandLineCheck::HintFor(unknown), hint) << unknown;
+    }
+}
+
+TEST(CommandLineCheck, StrayValuesEndTheRun) {
+    ExpectFailures({
+        {{"a.cpp", "-i", "b.cpp"}, "Fail! Argument without an option: a.cpp\n"},
+        {{"", "-i", "b.cpp"}, "Fail! Argument without an option: \n"},
+        {{"-x", "-i", "b.cpp"}, "Fail! Argument without an option: -x\n"},
+        {{"-q", "extra", "-i", "a.cpp"}, "Fail! Option --quiet takes no value: extra\n"},
+        // Any occurrence of a flag, the first value as written.
+        {{"-i", "a.cpp", "--quiet", "--list", "-x", "y", "--quiet", "z"},
+         "Fail! Option --list takes no value: -x\n"},
+        {{"-i", "a.cpp", "--quiet", "--quiet", "z"}, "Fail! Option --quiet takes no value: z\n"},
+        {{"-i", "a.cpp", "--strict", "1"}, "Fail! Option --strict takes no value: 1\n"},
+        {{"-i", "a.cpp", "-I"}, "Fail! Option --include-dir needs a value!\n"},
+        {{"-I", "-i", "a.cpp"}, "Fail! Option --include-dir needs a value!\n"},
+        {{"-I", "inc", "-i", "a.cpp", "--include-dir", "-q"},
+         "Fail! Option --include-dir needs a value!\n"},
+        // One scan: the first problem in argument order.
+        {{"-I", "-q", "x"}, "Fail! Option --include-dir needs a value!\n"},
+        {{"-q", "x", "-I"}, "Fail! Option --quiet takes no value: x\n"},
+        // After the split, "-I-q" is "-I -q": the search folder is missing.
+        {{"-i", "a.cpp", "-I-q"}, "Fail! Option --include-dir needs a value!\n"},
+        {{"-i", "a.cpp", "-I-Ia"}, "Fail! Option --include-dir needs a value!\n"},
+    });
+}
+
+TEST(CommandLineCheck, SingleValueOptionGivenTwiceEndsTheRun) {
+    ExpectFailures({
+        {{"-o", "a", "-o", "b", "-i", "a.cpp"}, "Fail! Option --out given twice!\n"},
+        // With or without values, long or short, without --in.
+        {{"-o", "-o"}, "Fail! Option --out given twice!\n"},
+        {{"--out", "a", "-i", "x.cpp", "-o"}, "Fail! Option --out given twice!\n"},
+        {{"-oh", "a", "--out-header", "b"}, "Fail! Option --out-header given twice!\n"},
+        {{"-os", "-i", "a.cpp", "-os"}, "Fail! Option --out-source given twice!\n"},
+        {{"--prepend", "l.txt", "--prepend", "l.txt"}, "Fail! Option --prepend given twice!\n"},
+        {{"--out-header-ext", "h", "--out-header-ext", "hh"},
+         "Fail! Option --out-header-ext given twice!\n"},
+        {{"--out-source-ext", "c", "--out-source-ext"},
+         "Fail! Option --out-source-ext given twice!\n"},
+        // Of several, the one whose second occurrence comes first.
+        {{"--out", "a", "--depfile", "d", "--depfile", "e", "--out", "b"},
+         "Fail! Option --depfile given twice!\n"},
+        // A stray value comes first.
+        {{"-o", "a", "-o", "b", "-q", "x"}, "Fail! Option --quiet takes no value: x\n"},
+    });
+}
+
+TEST(CommandLineCheck, WhatTheParserSeesHasEveryOptionOnce) {
+    const std::vector<std::pair<Arguments, Arguments>> rows = {
+        {{}, {}},
+        {{"-i", "a.cpp", "-o", "m"}, {"--in", "a.cpp", "--out", "m"}},
+        // Repeated lists collect their values in argument order.
+        {{"-i", "a.cpp", "-q", "--in", "b.cpp", "c.cpp", "-i", "d.cpp"},
+         {"--in", "a.cpp", "b.cpp", "c.cpp", "d.cpp", "--quiet"}},
+        {{"-Ia", "-i", "m.cpp", "-I", "b", "--include-dir", "c"},
+         {"--include-dir", "a", "b", "c", "--in", "m.cpp"}},
+        // An occurrence without values adds nothing; with none anywhere, the list stays empty.
+        {{"--file-extensions-header", "h", "--file-extensions-header", "--in", "a.h",
+          "--file-extensions-header", "hpp"},
+         {"--file-extensions-header", "h", "hpp", "--in", "a.h"}},
+        {{"--in", "--file-extensions-source", "-q", "--in"},
+         {"--in", "--file-extensions-source", "--quiet"}},
+        {{"-i", "--in", "a.cpp"}, {"--in", "a.cpp"}},
+        // A flag given twice is fine.
+        {{"-q", "-i", "a.cpp", "--quiet"}, {"--quiet", "--in", "a.cpp"}},
+        // Two values in one occurrence are left to the parser's type check.
+        {{"--out", "a", "b", "-i", "x.cpp"}, {"--out", "a", "b", "--in", "x.cpp"}},
+        // Joined -I and -D wherever they stand, values beginning with one "-" stay values.
+        {{"-i", "a.cpp", "-DNAME=1", "-D", "OTHER", "-I.", "-DX", "-I-inc"},
+         {"--in", "a.cpp", "--define", "NAME=1", "OTHER", "X", "--include-dir", ".", "-inc"}},
+        {{"-D", "NAME=1", "-D", "-x", "-i", "-ifoo", "-ofoo.cpp", "-", "-5"},
+         {"--define", "NAME=1", "-x", "--in", "-ifoo", "-ofoo.cpp", "-", "-5"}},
+        {{"-i", "a.cpp", "-o", "m", "-D", "X=-q"},
+         {"--in", "a.cpp", "--out", "m", "--define", "X=-q"}},
+        // Only -I and -D are split, and only with something joined.
+        {{"-i", "-Iq", "-Ioh", "-qq", "-oh"},
+         {"--in", "--include-dir", "q", "oh", "-qq", "--out-header"}},
+    };
+    for (const auto& [given, expected] : rows) {
+        EXPECT_EQ(Passed(CommandLineCheck::Check(given), given), expected) << Joined(given);
+    }
+}
+
+TEST(CommandLineCheck, JoinedShortFormsAreSplitBeforeAbbreviations) {
+    EXPECT_EQ(CommandLineCheck::SplitJoinedShortForms(
+                  {"-I", "-Iinc", "-I.", "-Dname", "-D", "-I-Ix", "-ifoo", "-II", "--Ix"}),
+              Arguments({"-I", "-I", "inc", "-I", ".", "-D", "name", "-D", "-I", "-I", "x", "-ifoo",
+                         "-I", "I", "--Ix"}));
+}
+
+// The parser, set up with the option table, reads the checked arguments as intended.
+TEST(CommandLineCheck, ParserReadsMergedListsAndKeepsDefaults) {
+    const auto parse = [](const Arguments& given, Argl::Argloom& parser) {
+        const Arguments checked = Passed(CommandLineCheck::Check(given), given);
+        Arguments argv = {"twofold"};
+        argv.insert(argv.end(), checked.begin(), checked.end());
+        std::vector<const char*> pointers;
+        for (const std::string& argument : argv) {
+            pointers.push_back(argument.c_str());
+        }
+        Cmdline::RegisterOptions(parser);
+        parser.SetCrashOnFail(false);
+        parser.Parse(static_cast<int>(pointers.size()), pointers.data());
+    };
+    const auto texts = [](const Argl::Value& list) {
+        Arguments result;
+        for (const Argl::Value* element : list.GetList()) {
+            result.push_back(element->GetString());
+        }
+        return result;
+    };
+
+    Argl::Argloom repeated;
+    parse({"-i", "a.cpp", "-Iinc", "-q", "-i", "b.cpp", "-I", "more", "-DX", "-D", "Y=2"},
+          repeated);
+    EXPECT_EQ(texts(repeated["--in"]), Arguments({"a.cpp", "b.cpp"}));
+    EXPECT_EQ(texts(repeated["--include-dir"]), Arguments({"inc", "more"}));
+    EXPECT_EQ(texts(repeated["--define"]), Arguments({"X", "Y=2"}));
+    EXPECT_EQ(repeated["--out"].GetString(), "merged");
+    EXPECT_EQ(texts(repeated["--file-extensions-source"]), Arguments({"cpp", "c", "c++", "cxx"}));
+    EXPECT_TRUE(repeated.HasParam("--quiet"));
+    EXPECT_FALSE(repeated.HasParam("--keep"));
+
+    Argl::Argloom emptied;
+    parse({"--in", "--file-extensions-header", "-o", "m", "--file-extensions-header"}, emptied);
+    EXPECT_TRUE(texts(emptied["--in"]).empty());
+    EXPECT_TRUE(texts(emptied["--file-extensions-header"]).empty());
+    EXPECT_EQ(emptied["--out"].GetString(), "m");
+}
+
+TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
+    Argl::Argloom parser;
+    Cmdline::RegisterOptions(parser);
+    for (const OptionRow& option : OptionTable::All()) {
+        const std::string longName(option.longName);
+        const Argl::ParamConstraint* constraint = parser.GetConstraintForKey(longName);
+        ASSERT_NE(constraint, nullptr) << longName;
+        EXPECT_TRUE(constraint->constrainType) << longName;
+        const Argl::DATA_TYPE wanted = option.kind == OptionKind::List     ? Argl::LIST
+                                       : option.kind == OptionKind::Single ? Argl::STRING
+                                                                           : Argl::VOID;
+        EXPECT_EQ(constraint->wantedType, wanted) << longName;
+        if (!option.shortName.empty()) {
+            EXPECT_EQ(parser.GetAbbreviation(std::string(option.shortName)), longName);
+        }
+    }
+}
+
+TEST(Usage, HelpNamesEveryOptionOfTheTable) {
+    const std::string help = Usage::HelpText();
+    for (const OptionRow& option : OptionTable::All()) {
+        const std::string named =
+            option.shortName.empty()
+                ? "\n  " + std::string(option.longName) + " "
+                : "\n  " + std::string(option.shortName) + ", " + std::string(option.longName);
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    }
+}
+
+TEST(Usage, InfoRequestIsFoundAnywhereAndTheFirstWins) {
+    EXPECT_EQ(Usage::InfoAnswer({"-i", "a.cpp", "--version", "--help"}),
+              Usage::VersionLine() + "\n");
+    EXPECT_EQ(Usage::InfoAnswer({"--bogus", "-h", "--version"}), Usage::HelpText());
+    EXPECT_EQ(Usage::InfoAnswer({"-i", "--helpme", "-hh", "@-h"}), std::nullopt);
+}
+
+TEST(ResponseFiles, TextIsSplitLikeAShellLine) {
+    const std::vector<std::pair<std::string, Arguments>> rows = {
+        {"", {}},
+        {" \t\n\r\v\f ", {}},
+        {"-i a.cpp\tb.cpp\n-o  m\r\n", {"-i", "a.cpp", "b.cpp", "-o", "m"}},
+        // Quotes keep blanks and join with what touches them; empty quotes are an argument.
+        {"\"a b\" 'c d' x\"y z\"w \"\" ''", {"a b", "c d", "xy zw", "", ""}},
+        // Inside double quotes a backslash escapes only '"' and '\'.
+        {R"("a\"b" "c\\d" "e\nf" "g\'h")", {"a\"b", "c\\d", "e\\nf", "g\\'h"}},
+        // Inside single quotes nothing is escaped.
+        {R"('a\b' 'c"d' 'e\')", {"a\\b", "c\"d", "e\\"}},
+        // Outside quotes a backslash keeps the next character as it is.
+        {R"(a\ b c\"d e\\f \'g\')", {"a b", "c\"d", "e\\f", "'g'"}},
+        // A backslash before a line feed joins the lines; a trailing one is dropped.
+        {"ab\\\ncd \\\n ef\\", {"abcd", "ef"}},
+        // A quote left open ends with the text.
+        {"a \"b c", {"a", "b c"}},
+        {"'open", {"open"}},
+        {"@nested '@quoted'", {"@nested", "@quoted"}},
+    };
+    for (const auto& [text, expected] : rows) {
+        EXPECT_EQ(ResponseFiles::Split(text), expected) << text;
+    }
+}
+
+class ResponseFileExpansion : public ::testing::Test {
+protected:
+    std::string At(const std::string& relative) const { return "@" + dir.Join(relative); }
+
+    e2e::TempDir dir;
+};
+
+TEST_F(ResponseFileExpansion, ArgumentsAreReplacedInPlaceAndNestedFilesToo) {
+    e2e::WriteTree(dir.Path(), {{"all.rsp", "-i 'a b.cpp' @" + dir.Join("more.rsp") + " -q\n"},
+                                {"more.rsp", "c.cpp\n@" + dir.Join("empty.rsp")},
+                                {"empty.rsp", ""}});
+    const Arguments given = {"-o", "m", At("all.rsp"), "@", "-I", At("empty.rsp"), "inc"};
+    EXPECT_EQ(Passed(ResponseFiles::Expand(given), given),
+              Arguments({"-o", "m", "-i", "a b.cpp", "c.cpp", "-q", "@", "-I", "inc"}));
+}
+
+TEST_F(ResponseFileExpansion, UnreadableFileEndsTheRunNamingItAsWritten) {
+    e2e::WriteTree(dir.Path(), {{"outer.rsp", "-i a.cpp @missing.rsp"}, {"folder/x", ""}});
+    const Arguments missing = {"-i", "a.cpp", "@does-not-exist.rsp"};
+    EXPECT_EQ(FailureText(ResponseFiles::Expand(missing), missing),
+              "Fail! Unable to read response file: does-not-exist.rsp\n"
+              "Fail! Reason: No such file or directory\n");
+    const Arguments nestedMissing = {At("outer.rsp")};
+    EXPECT_EQ(FailureText(ResponseFiles::Expand(nestedMissing), nestedMissing),
+              "Fail! Unable to read response file: missing.rsp\n"
+              "Fail! Reason: No such file or directory\n");
+    const Arguments folder = {At("folder")};
+    EXPECT_EQ(FailureText(ResponseFiles::Expand(folder), folder),
+              "Fail! Unable to read response file: " + dir.Join("folder") +
+                  "\nFail! Reason: Is a directory\n");
+    if (::geteuid() != 0) {
+        e2e::WriteTree(dir.Path(), {{"locked.rsp", "-q"}});
+        ::chmod(dir.Join("locked.rsp").c_str(), 0);
+        const Arguments locked = {At("locked.rsp")};
+        EXPECT_EQ(FailureText(ResponseFiles::Expand(locked), locked),
+                  "Fail! Unable to read response file: " + dir.Join("locked.rsp") +
+                      "\nFail! Reason: Permission denied\n");
+    }
+}
+
+TEST_F(ResponseFileExpansion, AFileThatNamesItselfStopsAtTheDepthLimit) {
+    e2e::WriteTree(dir.Path(), {{"loop.rsp", "-q " + At("loop.rsp")}});
+    const Arguments given = {At("loop.rsp")};
+    EXPECT_EQ(FailureText(ResponseFiles::Expand(given), given),
+              "Fail! Response files nested too deeply: " + dir.Join("loop.rsp") + "\n");
+
+    // Exactly the limit still expands.
+    std::vector<e2e::FixtureFile> chain;
+    for (int level = 1; level < ResponseFiles::kMaxDepth; ++level) {
+        chain.push_back({std::to_string(level), At(std::to_string(level + 1))});
+    }
+    chain.push_back({std::to_string(ResponseFiles::kMaxDepth), "deepest"});
+    e2e::WriteTree(dir.Path(), chain);
+    const Arguments deep = {At("1")};
+    EXPECT_EQ(Passed(ResponseFiles::Expand(deep), deep), Arguments({"deepest"}));
+}
+
+}  // namespace
