@@ -9,6 +9,7 @@
 
 #include "Console.h"
 #include "FileDictionary.h"
+#include "FileReader.h"
 #include "HeaderCycle.h"
 #include "OutputPair.h"
 
@@ -102,13 +103,21 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     const std::string headerFileName = HeaderFileName(options);
     const std::string sourceFileName = SourceFileName(options);
 
+    std::string prepended;
+    if (options.prependFile) {
+        if (std::optional<Fatal> fatal = ReadPrependFile(*options.prependFile, prepended)) {
+            return fatal;
+        }
+    }
     MergedText headerText;
-    if (std::optional<Fatal> fatal = CompileHeaderFile(headerText)) {
+    headerText.AddOwn(prepended);
+    if (std::optional<Fatal> fatal = CompileHeaderFile(headerText, options.defines)) {
         return fatal;
     }
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
     MergedText sourceText;
+    sourceText.AddOwn(prepended);
     CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText);
     return OutputPair::Write(headerText.Blocks(headerFileName), sourceText.Blocks(sourceFileName),
                              options.writeIfChanged);
@@ -154,13 +163,41 @@ std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order)
     return std::nullopt;
 }
 
-std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text) {
+std::string Merger::DefineLine(std::string_view define) {
+    // As a compiler reads -D: NAME alone is 1, NAME= is empty.
+    const std::size_t equals = define.find('=');
+    if (equals == std::string_view::npos) {
+        return "#define " + std::string(define) + " 1\n";
+    }
+    std::string line = "#define " + std::string(define.substr(0, equals));
+    if (equals + 1 < define.size()) {
+        line += ' ';
+        line += define.substr(equals + 1);
+    }
+    line += '\n';
+    return line;
+}
+
+std::optional<Fatal> Merger::ReadPrependFile(const std::string& fileName, std::string& text) {
+    int error = 0;
+    if (FileReader::ReadText(fileName, text, error) != FileReader::Result::OK) {
+        return Fatal::Line("Fail! Unable to read prepend file: " + fileName)
+            .AddLine(Console::ReasonLine(error));
+    }
+    return std::nullopt;
+}
+
+std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text,
+                                               const std::vector<std::string>& defines) {
     Console::Progress("Compiling header file...");
     std::vector<const HeaderFile*> order;
     if (std::optional<Fatal> fatal = OrderHeaders(order)) {
         return fatal;
     }
     text.AddOwn("#pragma once\n");
+    for (const std::string& define : defines) {
+        text.AddOwn(DefineLine(define));
+    }
     for (const HeaderFile* header : order) {
         AppendBlock(text, *header);
     }

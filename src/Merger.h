@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Fatal.h"
@@ -19,7 +20,13 @@ public:
     static std::string HeaderFileName(const Options& options);
     static std::string SourceFileName(const Options& options);
 
-    static std::optional<Fatal> CompileHeaderFile(MergedText& text);
+    // "#pragma once", a #define line for each -D value, then every header.
+    static std::optional<Fatal> CompileHeaderFile(MergedText& text,
+                                                  const std::vector<std::string>& defines = {});
+    // "#define NAME VALUE" for NAME=VALUE, "#define NAME 1" for NAME, "#define NAME" for NAME=.
+    static std::string DefineLine(std::string_view define);
+    // The text of --prepend, ending with a line feed.
+    static std::optional<Fatal> ReadPrependFile(const std::string& fileName, std::string& text);
     // Every header once, each after the headers it includes; among the headers that could
     // come next, the first loaded. A cycle, or a header that includes a source file, leaves
     // no such order and comes back as the failure.

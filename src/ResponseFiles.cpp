@@ -1,52 +1,14 @@
 #include "ResponseFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <optional>
 
 #include "Console.h"
+#include "FileReader.h"
 
 namespace {
 
 constexpr std::string_view kUnreadable = "Fail! Unable to read response file: ";
 constexpr std::string_view kTooDeep = "Fail! Response files nested too deeply: ";
-
-// POSIX reads, so that a folder or a read error is told apart from an empty file. `error`
-// tells why a read failed.
-std::optional<std::string> ReadWholeFile(const std::string& name, int& error) {
-    // The system would read the name only up to a NUL byte and open another file.
-    if (name.find('\0') != std::string::npos) {
-        error = ENOENT;
-        return std::nullopt;
-    }
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    std::string bytes;
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            ::close(descriptor);
-            return std::nullopt;
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    return bytes;
-}
 
 bool IsResponseFileArgument(const std::string& argument) {
     return argument.size() >= 2 && argument.front() == '@';
@@ -69,12 +31,12 @@ std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int d
             return Fatal::Line(std::string(kTooDeep) + name);
         }
         int error = 0;
-        const std::optional<std::string> text = ReadWholeFile(name, error);
-        if (!text) {
+        std::string text;
+        if (FileReader::ReadText(name, text, error) != FileReader::Result::OK) {
             return Fatal::Line(std::string(kUnreadable) + name).AddLine(Console::ReasonLine(error));
         }
         if (std::optional<Fatal> failure =
-                ExpandInto(ResponseFiles::Split(*text), depth + 1, expanded)) {
+                ExpandInto(ResponseFiles::Split(text), depth + 1, expanded)) {
             return failure;
         }
     }

@@ -225,6 +225,84 @@ std::vector<ToolCase> ListCases() {
     };
 }
 
+std::vector<ToolCase> StrictCases() {
+    return {
+        ToolCase("strict ends the run after loading when an include cannot be opened")
+            .Given({{"a.cpp", "#include \"gone.h\"\nint a;\n"},
+                    {"merged.h", "old header\n"},
+                    {"merged.cpp", "old source\n"}})
+            .Run({"--strict", "-i", "a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Reading("gone.h"))
+            .Complains(CannotOpen("gone.h"))
+            .Exits(255)
+            .Writes({{"merged.h", "old header\n"}, {"merged.cpp", "old source\n"}}),
+
+        ToolCase("strict ends a listing before its lists")
+            .Given({{"dir.h/x", ""}})
+            .Run({"--strict", "--list", "-i", "dir.h"})
+            .Complains(CannotRead("dir.h"))
+            .Exits(255),
+
+        ToolCase("strict changes nothing when every file is read")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"--strict", "-q", "-i", "a.cpp"})
+            .Writes({{"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+    };
+}
+
+std::vector<ToolCase> OutputShapeCases() {
+    return {
+        ToolCase("output extensions name both files and the include line")
+            .Given({{"a.c", "#include \"a.h\"\nint a;\n"}, {"a.h", "extern int a;\n"}})
+            .Run({"-q", "--out-header-ext", "hpp", "--out-source-ext", "c", "-o", "lib", "-i",
+                  "a.c"})
+            .Writes({{"lib.hpp", "#pragma once\n\n/*** a.h ***/\n\nextern int a;\n"},
+                     {"lib.c", "#include \"lib.hpp\"\n\n/*** a.c ***/\n\nint a;\n\n"}})
+            .MustNotCreate({"lib.h", "lib.cpp"}),
+
+        ToolCase("defines follow pragma once in the order given, as a compiler reads them")
+            .Given({{"a.h", "int a;\n"}})
+            .Run({"-q", "-D", "ONE", "EMPTY=", "-DVALUE=2", "--define", "SPACED=a b", "-i", "a.h"})
+            .Writes({{"merged.h",
+                      "#pragma once\n#define ONE 1\n#define EMPTY\n#define VALUE 2\n"
+                      "#define SPACED a b\n\n/*** a.h ***/\n\nint a;\n"}}),
+
+        ToolCase("a prepended file opens both outputs")
+            .Given({{"LICENSE", "// Licence: MIT"}, {"a.cpp", "int a;\n"}})
+            .Run({"-q", "--prepend", "LICENSE", "-D", "X", "-i", "a.cpp"})
+            .Writes({{"merged.h", "// Licence: MIT\n#pragma once\n#define X 1\n"},
+                     {"merged.cpp",
+                      "// Licence: MIT\n#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+
+        ToolCase("a prepend file that cannot be read ends the run and writes nothing")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-q", "--prepend", "NOTE", "-i", "a.cpp"})
+            .Complains("Fail! Unable to read prepend file: NOTE\n" +
+                       Reason("No such file or directory"))
+            .Exits(255)
+            .WritesNothing(),
+    };
+}
+
+std::vector<ToolCase> FileIdentityCases() {
+    return {
+        ToolCase("a header found through the working folder as include folder is merged once")
+            .Given({{"src/main.cpp", "#include \"a.h\"\n#include \"../a.h\"\nint main() {}\n"},
+                    {"a.h", "int a;\n"}})
+            .Run({"-I", ".", "-i", "src/main.cpp", "a.h"})
+            .Prints(ExtensionLines() + Loaded("src/main.cpp") + Loaded("{tmp}/a.h") + MergeLines())
+            .Writes({{"merged.h", "#pragma once\n\n/*** {tmp}/a.h ***/\n\nint a;\n"}}),
+
+        ToolCase("runs of slashes in includes and inputs count as one")
+            .Given(
+                {{"main.cpp", "#include \"sub//a.h\"\nint main() {}\n"}, {"sub/a.h", "int a;\n"}})
+            .Run({"-i", ".//main.cpp", "sub///a.h"})
+            .Prints(ExtensionLines() + Loaded("{tmp}/main.cpp") + Loaded("{tmp}/sub/a.h") +
+                    MergeLines())
+            .Writes({{"merged.h", "#pragma once\n\n/*** {tmp}/sub/a.h ***/\n\nint a;\n"}}),
+    };
+}
+
 class Options : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(Options, Run) {
@@ -243,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(LineDirectives, Options, ::testing::ValuesIn(LineDirect
 INSTANTIATE_TEST_SUITE_P(WarnConditional, Options, ::testing::ValuesIn(WarnConditionalCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Strict, Options, ::testing::ValuesIn(StrictCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(OutputShape, Options, ::testing::ValuesIn(OutputShapeCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(FileIdentity, Options, ::testing::ValuesIn(FileIdentityCases()), CaseName);
 
 e2e::RunResult RunIn(const e2e::TempDir& dir, const std::vector<std::string>& args) {
     e2e::RunResult run = e2e::RunProgram(TWOFOLD_BINARY, args, dir.Path());
