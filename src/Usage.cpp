@@ -19,8 +19,8 @@ loaded, every quoted include line (#include "...") is followed, and two files
 are written:
   <out>.h    "#pragma once", then every loaded header, each after the headers
              it includes
-  <out>.cpp  an include line naming <out>.h, then every loaded source file in
-             load order
+  <out>.cpp  an include line naming <out>.h by its file name, then every
+             loaded source file in load order
 Blank lines, quoted include lines and "#pragma once" lines are dropped.
 
 An option's values are the arguments after it, up to the next argument that
@@ -95,9 +95,10 @@ Exit status:
   15   an option was given more values than it takes
   255  the run could not go on: an unknown option, a stray value, an option
        given twice that takes one value, a response file that cannot be read,
-       a file with an unknown extension, a header include cycle, a header that
-       includes a source file, an option without its value, or a file that
-       cannot be written
+       a file with an unknown extension, a file that cannot be opened or read
+       with --strict, inline files that include each other in a circle, a
+       header include cycle, a header that includes a source file, an option
+       without its value, or a file that cannot be written
 )";
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The file patterns of --inline and --keep. A pattern matches a path that equals it or ends
+// with it at a "/" boundary ("ljumptab.h" matches "src/ljumptab.h", "common/xxhash.h" matches
+// "lib/common/xxhash.h"); "*" matches any run of characters inside one segment. A pattern
+// that begins with "/" must match the whole path.
+class PathPatterns {
+public:
+    PathPatterns() = default;
+    explicit PathPatterns(const std::vector<std::string>& patterns);
+
+    bool Empty() const { return patterns_.empty(); }
+    // Whether any pattern matches the path text.
+    bool Matches(std::string_view path) const;
+
+    // One segment against one pattern segment.
+    static bool SegmentMatches(std::string_view segment, std::string_view pattern);
+
+private:
+    struct Pattern {
+        bool anchored = false;  // began with "/": the whole path must match
+        std::vector<std::string> segments;
+    };
+    std::vector<Pattern> patterns_;
+};
