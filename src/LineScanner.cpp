@@ -116,11 +116,14 @@ public:
     // Lexes one line (or its tail). `sawCode` is set when a character of code that is not a
     // blank appears.
     void Lex(std::string_view line, bool countBraces, std::size_t& braceDepth, bool& sawCode) {
+        // Locals, so that the byte loop keeps them in registers.
+        std::size_t depth = braceDepth;
+        bool code = false;
         std::size_t at = 0;
         while (at < line.size()) {
             switch (state_) {
                 case State::CODE:
-                    at = LexCode(line, at, countBraces, braceDepth, sawCode);
+                    at = LexCode(line, at, countBraces, depth, code);
                     break;
                 case State::BLOCK_COMMENT: {
                     const std::size_t end = line.find("*/", at);
@@ -156,6 +159,8 @@ public:
         if (endsWithLine && !ContinuesOnNextLine(line)) {
             state_ = State::CODE;
         }
+        braceDepth = depth;
+        sawCode = code;
     }
 
 private:
@@ -239,9 +244,13 @@ private:
     // A quote inside a number (1'000, 0xFF'FF) separates digits.
     static bool IsDigitSeparator(std::string_view line, std::size_t quote) {
         std::size_t start = quote;
-        while (start > 0 && (IsIdentifierChar(line[start - 1]) || line[start - 1] == '.' ||
-                             line[start - 1] == '\'')) {
+        while (start > 0 && (IsIdentifierChar(line[start - 1]) || line[start - 1] == '.')) {
             --start;
+        }
+        // An earlier quote in the same number was a separator too; stopping there keeps a
+        // long run of separators linear.
+        if (start > 0 && line[start - 1] == '\'' && start < quote) {
+            return true;
         }
         return start < quote && IsDigit(line[start]);
     }
@@ -396,6 +405,7 @@ public:
             ScanLine(all.substr(read, end - read), read, end + 1);
             read = end + 1;
         }
+        MoveRun();
         text_.resize(write_);
         FinishGuard();
         return std::move(result_);
@@ -413,8 +423,8 @@ private:
         ++number_;
         const bool continuation = previousContinues_;
         previousContinues_ = ContinuesOnNextLine(line);
-        const std::size_t firstNonBlank = line.find_first_not_of(" \t");
-        const bool blank = firstNonBlank == kNone;
+        const std::size_t firstNonBlank = SkipBlanks(line, 0);
+        const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
 
         SeenDirective seen;
@@ -566,11 +576,21 @@ private:
             result_.linePoints.push_back({write_, matched});
         }
         lastMatched_ = matched;
-        const std::size_t length = next - start;
-        if (write_ != start) {
-            std::memmove(&text_[write_], &text_[start], length);
+        if (runEnd_ != start) {
+            MoveRun();
+            runStart_ = start;
         }
-        write_ += length;
+        runEnd_ = next;
+        write_ += next - start;
+    }
+
+    // Kept lines that stood together move as one block, once the block has ended.
+    void MoveRun() {
+        const std::size_t length = runEnd_ - runStart_;
+        const std::size_t target = write_ - length;
+        if (target != runStart_ && length > 0) {
+            std::memmove(&text_[target], &text_[runStart_], length);
+        }
     }
 
     std::string& text_;
@@ -580,7 +600,11 @@ private:
     GuardTracker guard_;
     EarlyMatches earlyMatches_;
 
+    // The size of the kept text so far; its last run of lines, [runStart_, runEnd_) in the
+    // raw text, has not been moved yet.
     std::size_t write_ = 0;
+    std::size_t runStart_ = 0;
+    std::size_t runEnd_ = 0;
     std::size_t number_ = 0;
     std::size_t nextInclude_ = kNone;
     std::size_t nextPragma_ = kNone;
