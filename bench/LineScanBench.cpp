@@ -31,59 +31,71 @@ std::string GeneratedCode(std::size_t bytes) {
     return text;
 }
 
-const std::string& Code() {
-    static const std::string code = GeneratedCode(std::size_t{8} << 20);
-    return code;
+// A typical file (32 KiB) and a large one (8 MiB), whose copies no longer fit in the caches.
+constexpr std::size_t kSmall = std::size_t{32} << 10;
+constexpr std::size_t kLarge = std::size_t{8} << 20;
+
+const std::string& Code(std::size_t bytes) {
+    static const std::string small = GeneratedCode(kSmall);
+    static const std::string large = GeneratedCode(kLarge);
+    return bytes == kSmall ? small : large;
 }
 
-void CountBytes(benchmark::State& state) {
+void CountBytes(benchmark::State& state, const std::string& code) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(Code().size()));
+                            static_cast<std::int64_t>(code.size()));
 }
 
 void BM_OldLinePasses(benchmark::State& state) {
+    const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(oldpasses::Reduce(Code()));
+        benchmark::DoNotOptimize(oldpasses::Reduce(code));
     }
-    CountBytes(state);
+    CountBytes(state, code);
 }
-BENCHMARK(BM_OldLinePasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
 void BM_LineScan(benchmark::State& state) {
-    const ScanOptions options{static_cast<IncludeMode>(state.range(0)), {}};
+    const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
+    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), {}};
     for (auto _ : state) {
-        std::string text = Code();
+        std::string text = code;
         benchmark::DoNotOptimize(LineScanner::Scan(text, options));
         benchmark::DoNotOptimize(text);
     }
-    CountBytes(state);
+    CountBytes(state, code);
 }
 BENCHMARK(BM_LineScan)
-    ->Arg(static_cast<int>(IncludeMode::DEFAULT))
-    ->Arg(static_cast<int>(IncludeMode::EXACT))
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{kSmall, kLarge},
+                   {static_cast<int>(IncludeMode::DEFAULT), static_cast<int>(IncludeMode::EXACT)}})
+    ->Unit(benchmark::kMicrosecond);
 
 // With --warn-conditional and --line-directives, the old way reads the raw text twice more.
 void BM_OldLinePassesWarningsDirectives(benchmark::State& state) {
+    const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const oldpasses::Reduced reduced = oldpasses::Reduce(Code());
-        benchmark::DoNotOptimize(oldpasses::ConditionalLines(Code()));
-        benchmark::DoNotOptimize(oldpasses::Annotate(Code(), reduced.kept, "gen/gen.h"));
+        const oldpasses::Reduced reduced = oldpasses::Reduce(code);
+        benchmark::DoNotOptimize(oldpasses::ConditionalLines(code));
+        benchmark::DoNotOptimize(oldpasses::Annotate(code, reduced.kept, "gen/gen.h"));
     }
-    CountBytes(state);
+    CountBytes(state, code);
 }
-BENCHMARK(BM_OldLinePassesWarningsDirectives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldLinePassesWarningsDirectives)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LineScanWarningsDirectives(benchmark::State& state) {
+    const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        std::string text = Code();
+        std::string text = code;
         const ScanResult result = LineScanner::Scan(text);
         benchmark::DoNotOptimize(LineScanner::ConditionalLines(result));
         benchmark::DoNotOptimize(
             LineScanner::WithLineDirectives(text, result.linePoints, "gen/gen.h"));
     }
-    CountBytes(state);
+    CountBytes(state, code);
 }
-BENCHMARK(BM_LineScanWarningsDirectives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineScanWarningsDirectives)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

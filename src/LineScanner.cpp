@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "LineDirectives.h"
@@ -105,6 +107,36 @@ constexpr std::array<CharClass, 256> MakeCharClasses() {
 }
 constexpr std::array<CharClass, 256> kCharClasses = MakeCharClasses();
 
+// Whether one of eight bytes is a special one: SWAR zero-byte tests, one per special byte.
+bool HasSpecialByte(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::uint64_t found = 0;
+    for (const unsigned char special : {'{', '}', '/', '"', '\''}) {
+        const std::uint64_t differences = bytes ^ (kOnes * special);
+        found |= (differences - kOnes) & ~differences & kHighs;
+    }
+    return found != 0;
+}
+
+// The first special byte at or after `at`, or the end. Most of a line of code is skipped
+// here eight bytes at a time.
+std::size_t SkipOrdinaryBytes(std::string_view line, std::size_t at) {
+    std::uint64_t bytes = 0;
+    while (at + sizeof bytes <= line.size()) {
+        std::memcpy(&bytes, line.data() + at, sizeof bytes);
+        if (HasSpecialByte(bytes)) {
+            break;
+        }
+        at += sizeof bytes;
+    }
+    while (at < line.size() &&
+           kCharClasses[static_cast<unsigned char>(line[at])] != CharClass::SPECIAL) {
+        ++at;
+    }
+    return at;
+}
+
 // Follows comments, string and character literals and raw strings from line to line, and
 // counts braces in code. It knows no more C++ than that.
 class CodeLexer {
@@ -113,9 +145,10 @@ public:
 
     bool InCode() const { return state_ == State::CODE; }
 
-    // Lexes one line (or its tail). `sawCode` is set when a character of code that is not a
-    // blank appears.
-    void Lex(std::string_view line, bool countBraces, std::size_t& braceDepth, bool& sawCode) {
+    // Lexes one line (or its tail). With `watchCode`, `sawCode` is set when a character of
+    // code that is not a blank appears; without, lexing is faster and `sawCode` stays false.
+    void Lex(std::string_view line, bool countBraces, bool watchCode, std::size_t& braceDepth,
+             bool& sawCode) {
         // Locals, so that the byte loop keeps them in registers.
         std::size_t depth = braceDepth;
         bool code = false;
@@ -123,7 +156,8 @@ public:
         while (at < line.size()) {
             switch (state_) {
                 case State::CODE:
-                    at = LexCode(line, at, countBraces, depth, code);
+                    at = watchCode ? LexCode(line, at, countBraces, depth, code)
+                                   : LexCode(line, at, countBraces, depth);
                     break;
                 case State::BLOCK_COMMENT: {
                     const std::size_t end = line.find("*/", at);
@@ -166,6 +200,20 @@ public:
 private:
     enum class State { CODE, BLOCK_COMMENT, LINE_COMMENT, STRING, CHARACTER, RAW_STRING };
 
+    // Code whose characters need no watching: only the special bytes are looked at.
+    std::size_t LexCode(std::string_view line, std::size_t at, bool countBraces,
+                        std::size_t& braceDepth) {
+        bool ignored = false;
+        for (at = SkipOrdinaryBytes(line, at); at < line.size();
+             at = SkipOrdinaryBytes(line, at + 1)) {
+            const std::size_t end = LexSpecial(line, at, countBraces, braceDepth, ignored);
+            if (end != kNone) {
+                return end;
+            }
+        }
+        return at;
+    }
+
     std::size_t LexCode(std::string_view line, std::size_t at, bool countBraces,
                         std::size_t& braceDepth, bool& sawCode) {
         for (; at < line.size(); ++at) {
@@ -178,32 +226,43 @@ private:
                 sawCode = true;
                 continue;
             }
-            if (ch == '/') {
-                const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-                if (next == '/') {
-                    state_ = State::LINE_COMMENT;
-                    return line.size();
-                }
-                if (next == '*') {
-                    state_ = State::BLOCK_COMMENT;
-                    return at + 2;
-                }
-                sawCode = true;
-                continue;
-            }
-            sawCode = true;
-            if (ch == '{') {
-                braceDepth += countBraces ? 1 : 0;
-            } else if (ch == '}') {
-                braceDepth -= countBraces && braceDepth > 0 ? 1 : 0;
-            } else if (ch == '"') {
-                return OpenString(line, at);
-            } else if (!IsDigitSeparator(line, at)) {
-                state_ = State::CHARACTER;
-                return at + 1;
+            const std::size_t end = LexSpecial(line, at, countBraces, braceDepth, sawCode);
+            if (end != kNone) {
+                return end;
             }
         }
         return at;
+    }
+
+    // The special byte at `at`: where lexing goes on when it leaves code, else kNone.
+    std::size_t LexSpecial(std::string_view line, std::size_t at, bool countBraces,
+                           std::size_t& braceDepth, bool& sawCode) {
+        const char ch = line[at];
+        if (ch == '/') {
+            const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+            if (next == '/') {
+                state_ = State::LINE_COMMENT;
+                return line.size();
+            }
+            if (next == '*') {
+                state_ = State::BLOCK_COMMENT;
+                return at + 2;
+            }
+            sawCode = true;
+            return kNone;
+        }
+        sawCode = true;
+        if (ch == '{') {
+            braceDepth += countBraces ? 1 : 0;
+        } else if (ch == '}') {
+            braceDepth -= countBraces && braceDepth > 0 ? 1 : 0;
+        } else if (ch == '"') {
+            return OpenString(line, at);
+        } else if (!IsDigitSeparator(line, at)) {
+            state_ = State::CHARACTER;
+            return at + 1;
+        }
+        return kNone;
     }
 
     // The quote at `at` opens an ordinary or a raw string; returns where lexing goes on.
@@ -315,6 +374,8 @@ public:
                 return;
         }
     }
+
+    bool WatchesCode() const { return state_ != State::INSIDE && state_ != State::NONE; }
 
     // Code outside the guard means the guard is no guard.
     void Code() {
@@ -481,7 +542,9 @@ private:
 
         const bool countsAsCode = !directiveLogicalLine_ && skipLevel_ == 0;
         bool sawCode = false;
-        lexer_.Lex(line.substr(lexFrom), countsAsCode, braceDepth_, sawCode);
+        // Whether a line is code matters until code was seen, and around the guard.
+        const bool watchCode = countsAsCode && (!afterCode_ || guard_.WatchesCode());
+        lexer_.Lex(line.substr(lexFrom), countsAsCode, watchCode, braceDepth_, sawCode);
         if (countsAsCode && sawCode) {
             afterCode_ = true;
             guard_.Code();
@@ -632,12 +695,22 @@ ScanResult LineScanner::Scan(std::string& text, const ScanOptions& options) {
 std::string LineScanner::WithLineDirectives(std::string_view kept,
                                             const std::vector<LinePoint>& points,
                                             std::string_view pathText) {
+    // Every directive is "#line ", the number and the same escaped path: the path part is
+    // taken once from LineDirectives::Directive, so the escaping stays in one place.
+    constexpr std::string_view kStart = "#line ";
+    const std::string sample = LineDirectives::Directive(1, pathText);
+    const std::string_view pathPart = std::string_view(sample).substr(kStart.size() + 1);
     std::string annotated;
-    annotated.reserve(kept.size() + points.size() * (pathText.size() + 16));
+    annotated.reserve(kept.size() + points.size() * (sample.size() + 8));
     std::size_t copied = 0;
     for (const LinePoint& point : points) {
         annotated.append(kept.substr(copied, point.keptOffset - copied));
-        annotated += LineDirectives::Directive(point.rawLine, pathText);
+        char digits[24];
+        const std::to_chars_result number =
+            std::to_chars(std::begin(digits), std::end(digits), point.rawLine);
+        annotated.append(kStart);
+        annotated.append(digits, number.ptr);
+        annotated.append(pathPart);
         copied = point.keptOffset;
     }
     annotated.append(kept.substr(copied));
