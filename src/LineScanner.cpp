@@ -720,7 +720,7 @@ std::string LineScanner::WithLineDirectives(std::string_view kept,
 std::vector<std::size_t> LineScanner::ConditionalLines(const ScanResult& result) {
     std::vector<std::size_t> lines;
     for (const IncludeRecord& record : result.includes) {
-        if (record.context.inConditional) {
+        if (record.context.inConditional && !record.angle) {
             lines.push_back(record.rawLine);
         }
     }

@@ -83,7 +83,7 @@ public:
                                           const std::vector<LinePoint>& points,
                                           std::string_view pathText);
 
-    // The raw line numbers of the includes inside a conditional block: what --warn-conditional
-    // names.
+    // The raw line numbers of the quoted includes inside a conditional block: what
+    // --warn-conditional names.
     static std::vector<std::size_t> ConditionalLines(const ScanResult& result);
 };

@@ -222,6 +222,12 @@ TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
     EXPECT_TRUE(ScanText(raw).result.includes.at(0).context.inConditional);
     EXPECT_FALSE(
         ScanText(raw, {IncludeMode::EXACT, {}}).result.includes.at(0).context.inConditional);
+
+    // The warning names quoted includes only.
+    const Scanned exact =
+        ScanText("#ifdef X\n#include <a.h>\n#include \"b.h\"\n#endif\n", {IncludeMode::EXACT, {}});
+    EXPECT_TRUE(exact.result.includes.at(0).context.inConditional);
+    EXPECT_EQ(LineScanner::ConditionalLines(exact.result), std::vector<std::size_t>{3});
 }
 
 }  // namespace
