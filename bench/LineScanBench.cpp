@@ -8,6 +8,9 @@
 
 namespace {
 
+// Each run copies the text into a buffer kept from the run before, as both ways reduce in
+// place; fresh memory for every run would measure the page faults instead.
+
 // About `bytes` of header-like code: a guard, includes at the top and in conditionals, blank
 // lines, comments, and function bodies with braces, strings and character literals.
 std::string GeneratedCode(std::size_t bytes) {
@@ -48,8 +51,10 @@ void CountBytes(benchmark::State& state, const std::string& code) {
 
 void BM_OldLinePasses(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
+    std::string text;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(oldpasses::Reduce(code));
+        text.assign(code);
+        benchmark::DoNotOptimize(oldpasses::ReduceInPlace(text));
     }
     CountBytes(state, code);
 }
@@ -58,10 +63,10 @@ BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosec
 void BM_LineScan(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     const ScanOptions options{static_cast<IncludeMode>(state.range(1)), {}};
+    std::string text;
     for (auto _ : state) {
-        std::string text = code;
+        text.assign(code);
         benchmark::DoNotOptimize(LineScanner::Scan(text, options));
-        benchmark::DoNotOptimize(text);
     }
     CountBytes(state, code);
 }
@@ -73,10 +78,12 @@ BENCHMARK(BM_LineScan)
 // With --warn-conditional and --line-directives, the old way reads the raw text twice more.
 void BM_OldLinePassesWarningsDirectives(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
+    std::string text;
     for (auto _ : state) {
-        const oldpasses::Reduced reduced = oldpasses::Reduce(code);
+        text.assign(code);
+        benchmark::DoNotOptimize(oldpasses::ReduceInPlace(text));
         benchmark::DoNotOptimize(oldpasses::ConditionalLines(code));
-        benchmark::DoNotOptimize(oldpasses::Annotate(code, reduced.kept, "gen/gen.h"));
+        benchmark::DoNotOptimize(oldpasses::Annotate(code, text, "gen/gen.h"));
     }
     CountBytes(state, code);
 }
@@ -87,8 +94,9 @@ BENCHMARK(BM_OldLinePassesWarningsDirectives)
 
 void BM_LineScanWarningsDirectives(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
+    std::string text;
     for (auto _ : state) {
-        std::string text = code;
+        text.assign(code);
         const ScanResult result = LineScanner::Scan(text);
         benchmark::DoNotOptimize(LineScanner::ConditionalLines(result));
         benchmark::DoNotOptimize(

@@ -144,24 +144,30 @@ std::string Directive(std::size_t line, std::string_view pathText) {
 Reduced Reduce(std::string_view raw) {
     Reduced reduced;
     reduced.kept = std::string(raw);
+    reduced.includeNames = ReduceInPlace(reduced.kept);
+    return reduced;
+}
+
+std::vector<std::string> ReduceInPlace(std::string& text) {
+    std::vector<std::string> includeNames;
     bool previousContinues = false;
-    FilterLines(reduced.kept, [&previousContinues](std::string_view line) {
+    FilterLines(text, [&previousContinues](std::string_view line) {
         const bool keep = !IsBlank(line) || previousContinues;
         previousContinues = ContinuesOnNextLine(line);
         return keep;
     });
-    FilterLines(reduced.kept, [&reduced](std::string_view line) {
+    FilterLines(text, [&includeNames](std::string_view line) {
         std::string_view includeText;
         if (!FindQuotedInclude(line, includeText)) {
             return true;
         }
-        reduced.includeNames.emplace_back(includeText);
+        includeNames.emplace_back(includeText);
         return false;
     });
-    FilterLines(reduced.kept, [](std::string_view line) {
+    FilterLines(text, [](std::string_view line) {
         return line.find("#pragma once") == std::string_view::npos;
     });
-    return reduced;
+    return includeNames;
 }
 
 std::vector<std::size_t> ConditionalLines(std::string_view raw) {

@@ -18,6 +18,8 @@ struct Reduced {
 
 // The three passes in their order on a file's raw text.
 Reduced Reduce(std::string_view raw);
+// The same in place: `text` holds the raw text on entry and the kept text on return.
+std::vector<std::string> ReduceInPlace(std::string& text);
 
 // The raw line numbers of the quoted includes inside #if/#ifdef/#ifndef ... #endif.
 std::vector<std::size_t> ConditionalLines(std::string_view raw);
