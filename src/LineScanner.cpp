@@ -533,8 +533,6 @@ private:
         }
         if (seen.present) {
             FollowDirective(seen, line);
-        }
-        if (seen.present) {
             directiveLogicalLine_ = true;
         } else if (!continuation) {
             directiveLogicalLine_ = false;
