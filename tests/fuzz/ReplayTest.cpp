@@ -11,6 +11,7 @@
 #include "ArgsProperties.h"
 #include "LineProperties.h"
 #include "PathProperties.h"
+#include "ScannerProperties.h"
 #include "ToolScenario.h"
 #include "support/ToolRun.h"
 
@@ -65,6 +66,14 @@ TEST(FuzzReplay, ArgumentProperties) {
 
 TEST(FuzzReplay, LinePassProperties) {
     ReplayThrough("lines", fuzzprops::CheckLineProperties);
+}
+
+TEST(FuzzReplay, LineScannerMatchesOldPasses) {
+    ReplayThrough("lines", fuzzprops::CheckScannerMatchesOldPasses);
+}
+
+TEST(FuzzReplay, ExactIncludesStayOutOfCommentsAndStrings) {
+    ReplayThrough("lines", fuzzprops::CheckExactIncludes);
 }
 
 // The fuzz target runs the program's main in a forked child; here the built binary runs in

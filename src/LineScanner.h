@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How include lines are recognised.
+enum class IncludeMode {
+    // Any line holding "#include" and then a double quote, wherever it stands (in a comment,
+    // after code, in #if 0); the quoted name runs to the next quote or the end of the line.
+    DEFAULT,
+    // Only where the preprocessor sees one: a line that starts outside comments, strings and
+    // #if 0 groups with blanks, '#', blanks, "include", blanks and then "name" or <name>.
+    EXACT,
+};
+
+struct ScanOptions {
+    IncludeMode mode = IncludeMode::DEFAULT;
+    // EXACT only: asked once for each angle include, with the text between the brackets. When
+    // it answers true the line is dropped like a quoted include; otherwise (and when it is
+    // empty) the line stays in the kept text. Either way the include is recorded.
+    std::function<bool(std::string_view name)> followAngleInclude;
+};
+
+// Where an include line stands in its file. Directives and braces inside comments, strings
+// and #if 0 groups do not count.
+struct IncludeContext {
+    // Inside #if/#ifdef/#ifndef ... #endif. DEFAULT mode counts directive lines as the
+    // --warn-conditional check always has (comments not understood); EXACT mode counts only
+    // directives that the preprocessor sees.
+    bool inConditional = false;
+    // Between the file's include guard (#ifndef X and #define X as its first two directives)
+    // and the guard's closing #endif, with only blank and comment lines after that #endif.
+    bool inIncludeGuard = false;
+    // A line of code (not blank, not only comment, not a preprocessor line) came before.
+    bool afterCode = false;
+    // A #define or #undef came before, the guard's own #define not counted.
+    bool afterDefine = false;
+    // Open braces minus closing braces in code before the line, never below 0.
+    std::size_t braceDepth = 0;
+};
+
+struct IncludeRecord {
+    std::string name;
+    // From 1, in the raw text.
+    std::size_t rawLine = 0;
+    // Where the line stands in the kept text: for a dropped line, where it would have stood,
+    // which is where the included text belongs; for a kept angle include, its first byte.
+    std::size_t keptOffset = 0;
+    bool angle = false;
+    // False only for an angle include that was not followed and so stays in the kept text.
+    bool dropped = true;
+    IncludeContext context;
+};
+
+// A run of kept lines that starts at keptOffset gets "#line rawLine".
+struct LinePoint {
+    std::size_t keptOffset = 0;
+    std::size_t rawLine = 0;
+};
+
+struct ScanResult {
+    // In file order.
+    std::vector<IncludeRecord> includes;
+    // In kept-text order; the first one stands at offset 0 unless nothing is kept.
+    std::vector<LinePoint> linePoints;
+};
+
+// Reduces a file's text in one pass over its lines: drops blank lines (except the one after a
+// backslash-continued line), include lines and "#pragma once" lines, in that order of
+// precedence, and records what the loader and the line directives need.
+class LineScanner {
+public:
+    // `text` holds the raw bytes on entry and the kept text on return: every kept line ends
+    // with a line feed, and a kept line's bytes move only when a line before it was dropped.
+    static ScanResult Scan(std::string& text, const ScanOptions& options = {});
+
+    // The kept text with LineDirectives::Directive(point.rawLine, pathText) put in before
+    // each line point.
+    static std::string WithLineDirectives(std::string_view kept,
+                                          const std::vector<LinePoint>& points,
+                                          std::string_view pathText);
+
+    // The raw line numbers of the quoted includes inside a conditional block: what
+    // --warn-conditional names.
+    static std::vector<std::size_t> ConditionalLines(const ScanResult& result);
+};

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "LineScanner.h"
+#include "support/OldLinePasses.h"
+
+namespace {
+
+struct Scanned {
+    std::string kept;
+    ScanResult result;
+};
+
+Scanned ScanText(const std::string& raw, const ScanOptions& options = {}) {
+    Scanned scanned{raw, {}};
+    scanned.result = LineScanner::Scan(scanned.kept, options);
+    return scanned;
+}
+
+std::vector<std::string> NamesOf(const ScanResult& result) {
+    std::vector<std::string> names;
+    for (const IncludeRecord& record : result.includes) {
+        names.push_back(record.name);
+    }
+    return names;
+}
+
+// The texts on which the three old passes, the conditional check and the annotation each have
+// an edge.
+const std::string kOracleCases[] = {
+    "",
+    "\n",
+    "int a;",
+    "a\n\n  \nb",
+    "a\r\n\r\n\nb\r\n",
+    "#define X \\\n  1\n\nint y;\n",
+    "#define X \\\n\n\nint y;\n",
+    "#define X \\\r\n\t\r\n",
+    "#pragma once\n#include \"a.h\"\n\nint a;\n",
+    "#include \"a.h\" // #pragma once\n",
+    "#include \"open.h\r\n#include <v> // \"b.h\"\n# include \"no.h\"\n",
+    "x\n\n#include \"a.h\" \\\n\n",
+    "x\n\n#include \"a.h\" \\\n\n#include \"b.h\" \\\n\nint z;\n",
+    "x\n\n#pragma once \\\n\n\ny\n",
+    "x\n\t\n#pragma once \\\n\t\n",
+    "#if X\n#include \"a.h\"\n#endif\n#include \"b.h\"\n",
+    "#endif\n#if 1 // #include \"c.h\"\n  #  include \"d.h\"\n #include \"e.h\"\n#endif\n",
+    "x\nx\n\nx\n#include \"x\"\nx",
+};
+
+TEST(LineScannerTest, DefaultModeMatchesTheOldPasses) {
+    for (const std::string& raw : kOracleCases) {
+        const oldpasses::Reduced old = oldpasses::Reduce(raw);
+        const Scanned scanned = ScanText(raw);
+        EXPECT_EQ(scanned.kept, old.kept) << "raw: " << raw;
+        EXPECT_EQ(NamesOf(scanned.result), old.includeNames) << "raw: " << raw;
+        EXPECT_EQ(LineScanner::ConditionalLines(scanned.result), oldpasses::ConditionalLines(raw))
+            << "raw: " << raw;
+        EXPECT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+                  oldpasses::Annotate(raw, old.kept, "p.h"))
+            << "raw: " << raw;
+    }
+}
+
+TEST(LineScannerTest, NumbersAKeptBlankLineAtItsFirstTwin) {
+    // The blank line kept after the continued include is numbered at the dropped line 2; the
+    // next kept line starts a run of its own.
+    const Scanned scanned = ScanText("x\n\n#include \"a.h\" \\\n\nint y;\n");
+    EXPECT_EQ(scanned.kept, "x\n\nint y;\n");
+    ASSERT_EQ(scanned.result.linePoints.size(), 2u);
+    EXPECT_EQ(scanned.result.linePoints[0].keptOffset, 0u);
+    EXPECT_EQ(scanned.result.linePoints[0].rawLine, 1u);
+    EXPECT_EQ(scanned.result.linePoints[1].keptOffset, 3u);
+    EXPECT_EQ(scanned.result.linePoints[1].rawLine, 5u);
+}
+
+TEST(LineScannerTest, RecordsWhereEachDroppedIncludeStood) {
+    const Scanned scanned =
+        ScanText("int a;\n\n#include \"a.h\"\n#pragma once\n#include \"b.h\"\nint b;");
+    EXPECT_EQ(scanned.kept, "int a;\nint b;\n");
+    ASSERT_EQ(scanned.result.includes.size(), 2u);
+    EXPECT_EQ(scanned.result.includes[0].rawLine, 3u);
+    EXPECT_EQ(scanned.result.includes[0].keptOffset, 7u);
+    EXPECT_EQ(scanned.result.includes[1].rawLine, 5u);
+    EXPECT_EQ(scanned.result.includes[1].keptOffset, 7u);
+}
+
+TEST(LineScannerTest, ExactModeFindsOnlyIncludesThePreprocessorSees) {
+    const struct {
+        std::string raw;
+        std::string kept;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"#include \"a.h\"\nint x;\n", "int x;\n", {"a.h"}},
+        {"  #  include   \"a.h\" // note\n\t#include\"b.h\"\n", "", {"a.h", "b.h"}},
+        {"// #include \"a.h\"\n", "// #include \"a.h\"\n", {}},
+        {"int x; #include \"a.h\"\n", "int x; #include \"a.h\"\n", {}},
+        {"/* start\n#include \"a.h\"\nend */ #include \"b.h\"\n#include \"c.h\"\n",
+         "/* start\n#include \"a.h\"\nend */ #include \"b.h\"\n",
+         {"c.h"}},
+        {"const char* s = \"#include \\\"a.h\\\"\";\n",
+         "const char* s = \"#include \\\"a.h\\\"\";\n",
+         {}},
+        {"const char* s = \"x\\\n#include \\\"a.h\\\"\";\n",
+         "const char* s = \"x\\\n#include \\\"a.h\\\"\";\n",
+         {}},
+        {"auto s = R\"(\n#include \"a.h\"\n)\";\n#include \"b.h\"\n",
+         "auto s = R\"(\n#include \"a.h\"\n)\";\n",
+         {"b.h"}},
+        {"auto s = R\"x(\n)\"\n#include \"a.h\"\n)x\";\n",
+         "auto s = R\"x(\n)\"\n#include \"a.h\"\n)x\";\n",
+         {}},
+        // A line comment and a directive continue across a backslash.
+        {"// note \\\n#include \"a.h\"\n", "// note \\\n#include \"a.h\"\n", {}},
+        {"#define X \\\n#include \"a.h\"\n", "#define X \\\n#include \"a.h\"\n", {}},
+        {"#if 0\n#include \"a.h\"\n#if 1\n#include \"b.h\"\n#endif\n#else\n#include "
+         "\"c.h\"\n#endif\n",
+         "#if 0\n#include \"a.h\"\n#if 1\n#include \"b.h\"\n#endif\n#else\n#endif\n",
+         {"c.h"}},
+        {"#if 0 // off\n#include \"a.h\"\n#elif 0\n#include \"b.h\"\n#elif 1\n#include "
+         "\"c.h\"\n#endif\n",
+         "#if 0 // off\n#include \"a.h\"\n#elif 0\n#include \"b.h\"\n#elif 1\n#endif\n",
+         {"c.h"}},
+        {"char q = '\"'; int n = 1'000;\n#include \"a.h\"\n",
+         "char q = '\"'; int n = 1'000;\n",
+         {"a.h"}},
+        {"#include \"open.h\n#includes \"b.h\"\n# include_next \"c.h\"\n",
+         "#include \"open.h\n#includes \"b.h\"\n# include_next \"c.h\"\n",
+         {}},
+        // The blank and pragma rules are those of the default mode.
+        {"\n// #pragma once\n#include \"a.h\" \\\n\n", "\n", {"a.h"}},
+    };
+    for (const auto& c : cases) {
+        const Scanned scanned = ScanText(c.raw, {IncludeMode::EXACT, {}});
+        EXPECT_EQ(scanned.kept, c.kept) << "raw: " << c.raw;
+        EXPECT_EQ(NamesOf(scanned.result), c.names) << "raw: " << c.raw;
+    }
+}
+
+TEST(LineScannerTest, ExactModeDropsOnlyTheAngleIncludesItIsToldToFollow) {
+    const std::string raw = "#include <vector>\n#include <lib/x.h>\nint a;\n#include \"b.h\"\n";
+    std::vector<std::string> asked;
+    const Scanned scanned = ScanText(raw, {IncludeMode::EXACT, [&asked](std::string_view name) {
+                                               asked.emplace_back(name);
+                                               return name == "lib/x.h";
+                                           }});
+    EXPECT_EQ(asked, (std::vector<std::string>{"vector", "lib/x.h"}));
+    EXPECT_EQ(scanned.kept, "#include <vector>\nint a;\n");
+    const std::vector<IncludeRecord>& records = scanned.result.includes;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[0].angle);
+    EXPECT_FALSE(records[0].dropped);
+    EXPECT_EQ(records[0].keptOffset, 0u);
+    EXPECT_TRUE(records[1].angle);
+    EXPECT_TRUE(records[1].dropped);
+    EXPECT_EQ(records[1].keptOffset, 18u);
+    EXPECT_FALSE(records[2].angle);
+    EXPECT_EQ(records[2].keptOffset, 25u);
+    // The dropped angle include starts a new run of lines.
+    EXPECT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+              "#line 1 \"p.h\"\n#include <vector>\n#line 3 \"p.h\"\nint a;\n");
+
+    // Without an answer, every angle include stays.
+    EXPECT_EQ(ScanText(raw, {IncludeMode::EXACT, {}}).kept,
+              "#include <vector>\n#include <lib/x.h>\nint a;\n");
+}
+
+TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
+    struct Expected {
+        bool inConditional;
+        bool inIncludeGuard;
+        bool afterCode;
+        bool afterDefine;
+        std::size_t braceDepth;
+    };
+    const struct {
+        std::string raw;
+        Expected last;
+    } cases[] = {
+        {"#include \"a.h\"\n", {false, false, false, false, 0}},
+        {"// guard\n\n#ifndef A_H\n#define A_H\n#include \"a.h\"\n#endif\n// end\n",
+         {true, true, false, false, 0}},
+        {"#pragma once\n#ifndef A_H\n#define A_H\n#include \"a.h\"\n#endif\n",
+         {true, false, false, true, 0}},
+        {"#ifndef A_H\n#define B_H\n#include \"a.h\"\n#endif\n", {true, false, false, true, 0}},
+        {"#ifndef A_H\n#define A_H\n#include \"a.h\"\n", {true, false, false, true, 0}},
+        {"#ifndef A_H\n#define A_H\n#include \"a.h\"\n#endif\nint after;\n",
+         {true, false, false, true, 0}},
+        {"#ifndef A_H\n#define A_H\n#else\n#include \"a.h\"\n#endif\n",
+         {true, false, false, true, 0}},
+        {"/* #ifndef X */\n#ifndef A_H\n#define A_H\n#undef Q\n#include \"a.h\"\n#endif\n",
+         {true, true, false, true, 0}},
+        {"int f() {\n  if (x) {\n#include \"body.inc\"\n", {false, false, true, false, 2}},
+        {"int f() { return '{'; } // {\n/* { */ const char* s = \"{\";\n#include \"a.h\"\n",
+         {false, false, true, false, 0}},
+        {"}}\nnamespace n {\n#include \"a.h\"\n", {false, false, true, false, 1}},
+        {"#define OPEN {\n/* int x;\n*/\n#include \"a.h\"\n", {false, false, false, true, 0}},
+        {"#if 0\nint x; #define Y\n#endif\n#include \"a.h\"\n", {false, false, false, false, 0}},
+        {"#define LONG \\\n  { x; }\n#include \"a.h\"\n", {false, false, false, true, 0}},
+    };
+    for (const auto& c : cases) {
+        for (const IncludeMode mode : {IncludeMode::DEFAULT, IncludeMode::EXACT}) {
+            const Scanned scanned = ScanText(c.raw, {mode, {}});
+            ASSERT_FALSE(scanned.result.includes.empty()) << "raw: " << c.raw;
+            const IncludeContext& got = scanned.result.includes.back().context;
+            EXPECT_EQ(got.inConditional, c.last.inConditional) << "raw: " << c.raw;
+            EXPECT_EQ(got.inIncludeGuard, c.last.inIncludeGuard) << "raw: " << c.raw;
+            EXPECT_EQ(got.afterCode, c.last.afterCode) << "raw: " << c.raw;
+            EXPECT_EQ(got.afterDefine, c.last.afterDefine) << "raw: " << c.raw;
+            EXPECT_EQ(got.braceDepth, c.last.braceDepth) << "raw: " << c.raw;
+        }
+    }
+}
+
+TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
+    // The default mode counts a directive in a comment as the warning always has; the exact
+    // mode counts what the preprocessor sees.
+    const std::string raw = "/*\n#if X\n*/\n#include \"a.h\"\n";
+    EXPECT_TRUE(ScanText(raw).result.includes.at(0).context.inConditional);
+    EXPECT_FALSE(
+        ScanText(raw, {IncludeMode::EXACT, {}}).result.includes.at(0).context.inConditional);
+
+    // The warning names quoted includes only.
+    const Scanned exact =
+        ScanText("#ifdef X\n#include <a.h>\n#include \"b.h\"\n#endif\n", {IncludeMode::EXACT, {}});
+    EXPECT_TRUE(exact.result.includes.at(0).context.inConditional);
+    EXPECT_EQ(LineScanner::ConditionalLines(exact.result), std::vector<std::size_t>{3});
+}
+
+}  // namespace
