@@ -62,7 +62,7 @@ BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosec
 
 void BM_LineScan(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
-    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), {}};
+    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, {}};
     std::string text;
     for (auto _ : state) {
         text.assign(code);

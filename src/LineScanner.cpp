@@ -89,6 +89,23 @@ bool FindQuotedInclude(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// The lax angle rule: "#include", blanks, then the text between '<' and the next '>' (or the
+// end of the line).
+bool FindAngleInclude(std::string_view line, std::string_view& name) {
+    constexpr std::string_view kDirective = "#include";
+    const std::size_t directive = line.find(kDirective);
+    if (directive == kNone) {
+        return false;
+    }
+    const std::size_t open = SkipBlanks(line, directive + kDirective.size());
+    if (open >= line.size() || line[open] != '<') {
+        return false;
+    }
+    const std::size_t close = line.find('>', open + 1);
+    name = line.substr(open + 1, close == kNone ? close : close - open - 1);
+    return true;
+}
+
 enum class CharClass : unsigned char { PLAIN, BLANK, SPECIAL };
 
 // What a byte means to code: nothing, a blank, or the start of a brace, comment or literal.
@@ -500,9 +517,14 @@ private:
         IncludeRecord* record = nullptr;
         if (options_.mode == IncludeMode::DEFAULT) {
             std::string_view name;
-            if (Holds(nextInclude_, "#include", start, next) && FindQuotedInclude(line, name)) {
-                record = &AddRecord(name, false, findDepth_ > 0);
-                dropInclude = true;
+            if (Holds(nextInclude_, "#include", start, next)) {
+                if (FindQuotedInclude(line, name)) {
+                    record = &AddRecord(name, false, findDepth_);
+                    dropInclude = Follows(name, false);
+                } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
+                    record = &AddRecord(name, true, findDepth_);
+                    dropInclude = Follows(name, true);
+                }
             }
         } else if (seen.present && seen.name == "include" && skipLevel_ == 0) {
             std::size_t at = SkipBlanks(line, seen.nameEnd);
@@ -513,9 +535,8 @@ private:
             if (close != kNone) {
                 const std::string_view name = line.substr(at + 1, close - at - 1);
                 const bool angle = open == '<';
-                record = &AddRecord(name, angle, seenDepth_ > 0);
-                dropInclude =
-                    !angle || (options_.followAngleInclude && options_.followAngleInclude(name));
+                record = &AddRecord(name, angle, seenDepth_);
+                dropInclude = Follows(name, angle);
                 // The lexer would take an apostrophe in a bracketed name for a literal.
                 lexFrom = angle ? close + 1 : 0;
             }
@@ -564,12 +585,17 @@ private:
         return found != kNone && found + needle.size() < next;
     }
 
-    IncludeRecord& AddRecord(std::string_view name, bool angle, bool inConditional) {
+    bool Follows(std::string_view name, bool angle) const {
+        return options_.follow ? options_.follow(name, angle) : !angle;
+    }
+
+    IncludeRecord& AddRecord(std::string_view name, bool angle, std::size_t conditionalDepth) {
         IncludeRecord& record = result_.includes.emplace_back();
         record.name.assign(name.data(), name.size());
         record.rawLine = number_;
         record.angle = angle;
-        record.context.inConditional = inConditional;
+        record.context.inConditional = conditionalDepth > 0;
+        record.context.conditionalDepth = conditionalDepth;
         record.context.inIncludeGuard = guard_.Inside();
         record.context.afterCode = afterCode_;
         record.context.afterDefine = afterDefine_;

@@ -18,10 +18,14 @@ enum class IncludeMode {
 
 struct ScanOptions {
     IncludeMode mode = IncludeMode::DEFAULT;
-    // EXACT only: asked once for each angle include, with the text between the brackets. When
-    // it answers true the line is dropped like a quoted include; otherwise (and when it is
-    // empty) the line stays in the kept text. Either way the include is recorded.
-    std::function<bool(std::string_view name)> followAngleInclude;
+    // DEFAULT only: also record a line holding "#include", blanks and then <name> (and no
+    // double quote after the "#include") as an angle include. EXACT always records them.
+    bool laxAngleIncludes = false;
+    // Asked once for each include found, with the text between the quotes or brackets: true
+    // drops the line (the loader puts the included text elsewhere), false keeps it as it is.
+    // Either way the include is recorded. When empty, quoted includes are dropped and angle
+    // includes stay.
+    std::function<bool(std::string_view name, bool angle)> follow;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings
@@ -31,6 +35,9 @@ struct IncludeContext {
     // --warn-conditional check always has (comments not understood); EXACT mode counts only
     // directives that the preprocessor sees.
     bool inConditional = false;
+    // How many conditional blocks (by the same count) the line stands in; the include guard is
+    // one of them.
+    std::size_t conditionalDepth = 0;
     // Between the file's include guard (#ifndef X and #define X as its first two directives)
     // and the guard's closing #endif, with only blank and comment lines after that #endif.
     bool inIncludeGuard = false;
@@ -50,7 +57,7 @@ struct IncludeRecord {
     // which is where the included text belongs; for a kept angle include, its first byte.
     std::size_t keptOffset = 0;
     bool angle = false;
-    // False only for an angle include that was not followed and so stays in the kept text.
+    // False for an include that was not followed and so stays in the kept text.
     bool dropped = true;
     IncludeContext context;
 };

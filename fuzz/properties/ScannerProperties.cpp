@@ -38,7 +38,7 @@ void CheckAnnotation(Verdict& verdict, std::string_view raw, const std::string& 
 std::string ExactScanFailure(std::string_view input, const std::string& wrapped,
                              std::size_t sentinelLine, bool sentinelMustBeFound) {
     std::string text = wrapped;
-    const ScanResult result = LineScanner::Scan(text, {IncludeMode::EXACT, {}});
+    const ScanResult result = LineScanner::Scan(text, {IncludeMode::EXACT, false, {}});
     Verdict verdict;
     for (const IncludeRecord& record : result.includes) {
         verdict.Expect(record.rawLine >= sentinelLine, "recorded " + Quote(record.name) +
@@ -104,7 +104,7 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
 std::string CheckExactIncludes(std::string_view input) {
     {
         std::string kept(input);
-        const ScanResult result = LineScanner::Scan(kept, {IncludeMode::EXACT, {}});
+        const ScanResult result = LineScanner::Scan(kept, {IncludeMode::EXACT, false, {}});
         Verdict verdict;
         CheckAnnotation(verdict, input, kept, result);
         for (const IncludeRecord& record : result.includes) {

@@ -134,7 +134,7 @@ TEST(LineScannerTest, ExactModeFindsOnlyIncludesThePreprocessorSees) {
         {"\n// #pragma once\n#include \"a.h\" \\\n\n", "\n", {"a.h"}},
     };
     for (const auto& c : cases) {
-        const Scanned scanned = ScanText(c.raw, {IncludeMode::EXACT, {}});
+        const Scanned scanned = ScanText(c.raw, {IncludeMode::EXACT, false, {}});
         EXPECT_EQ(scanned.kept, c.kept) << "raw: " << c.raw;
         EXPECT_EQ(NamesOf(scanned.result), c.names) << "raw: " << c.raw;
     }
@@ -143,11 +143,12 @@ TEST(LineScannerTest, ExactModeFindsOnlyIncludesThePreprocessorSees) {
 TEST(LineScannerTest, ExactModeDropsOnlyTheAngleIncludesItIsToldToFollow) {
     const std::string raw = "#include <vector>\n#include <lib/x.h>\nint a;\n#include \"b.h\"\n";
     std::vector<std::string> asked;
-    const Scanned scanned = ScanText(raw, {IncludeMode::EXACT, [&asked](std::string_view name) {
-                                               asked.emplace_back(name);
-                                               return name == "lib/x.h";
-                                           }});
-    EXPECT_EQ(asked, (std::vector<std::string>{"vector", "lib/x.h"}));
+    const auto follow = [&asked](std::string_view name, bool angle) {
+        asked.emplace_back(std::string(angle ? "<" : "\"") + std::string(name));
+        return !angle || name == "lib/x.h";
+    };
+    const Scanned scanned = ScanText(raw, {IncludeMode::EXACT, false, follow});
+    EXPECT_EQ(asked, (std::vector<std::string>{"<vector", "<lib/x.h", "\"b.h"}));
     EXPECT_EQ(scanned.kept, "#include <vector>\nint a;\n");
     const std::vector<IncludeRecord>& records = scanned.result.includes;
     ASSERT_EQ(records.size(), 3u);
@@ -164,8 +165,30 @@ TEST(LineScannerTest, ExactModeDropsOnlyTheAngleIncludesItIsToldToFollow) {
               "#line 1 \"p.h\"\n#include <vector>\n#line 3 \"p.h\"\nint a;\n");
 
     // Without an answer, every angle include stays.
-    EXPECT_EQ(ScanText(raw, {IncludeMode::EXACT, {}}).kept,
+    EXPECT_EQ(ScanText(raw, {IncludeMode::EXACT, false, {}}).kept,
               "#include <vector>\n#include <lib/x.h>\nint a;\n");
+}
+
+TEST(LineScannerTest, DefaultModeAsksAboutQuotedAndLaxAngleIncludes) {
+    // The quoted rule comes first, as it always has; an angle include counts only when asked
+    // for, and then also in a comment, as every default-mode include does.
+    const std::string raw =
+        "#include <vector>\n// #include <lib/y.h>\n#include \"kept.h\"\n#include <a> // \"q\"\n"
+        "#  include <lib/z.h>\nint a;\n";
+    std::vector<std::string> asked;
+    const auto follow = [&asked](std::string_view name, bool angle) {
+        asked.emplace_back(std::string(angle ? "<" : "\"") + std::string(name));
+        return name.substr(0, 4) == "lib/";
+    };
+    const Scanned lax = ScanText(raw, {IncludeMode::DEFAULT, true, follow});
+    EXPECT_EQ(asked, (std::vector<std::string>{"<vector", "<lib/y.h", "\"kept.h", "\"q"}));
+    EXPECT_EQ(lax.kept,
+              "#include <vector>\n#include \"kept.h\"\n#include <a> // \"q\"\n"
+              "#  include <lib/z.h>\nint a;\n");
+    asked.clear();
+    const Scanned quotedOnly = ScanText(raw, {IncludeMode::DEFAULT, false, follow});
+    EXPECT_EQ(asked, (std::vector<std::string>{"\"kept.h", "\"q"}));
+    EXPECT_EQ(NamesOf(quotedOnly.result), (std::vector<std::string>{"kept.h", "q"}));
 }
 
 TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
@@ -203,7 +226,7 @@ TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
     };
     for (const auto& c : cases) {
         for (const IncludeMode mode : {IncludeMode::DEFAULT, IncludeMode::EXACT}) {
-            const Scanned scanned = ScanText(c.raw, {mode, {}});
+            const Scanned scanned = ScanText(c.raw, {mode, false, {}});
             ASSERT_FALSE(scanned.result.includes.empty()) << "raw: " << c.raw;
             const IncludeContext& got = scanned.result.includes.back().context;
             EXPECT_EQ(got.inConditional, c.last.inConditional) << "raw: " << c.raw;
@@ -221,11 +244,11 @@ TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
     const std::string raw = "/*\n#if X\n*/\n#include \"a.h\"\n";
     EXPECT_TRUE(ScanText(raw).result.includes.at(0).context.inConditional);
     EXPECT_FALSE(
-        ScanText(raw, {IncludeMode::EXACT, {}}).result.includes.at(0).context.inConditional);
+        ScanText(raw, {IncludeMode::EXACT, false, {}}).result.includes.at(0).context.inConditional);
 
     // The warning names quoted includes only.
-    const Scanned exact =
-        ScanText("#ifdef X\n#include <a.h>\n#include \"b.h\"\n#endif\n", {IncludeMode::EXACT, {}});
+    const Scanned exact = ScanText("#ifdef X\n#include <a.h>\n#include \"b.h\"\n#endif\n",
+                                   {IncludeMode::EXACT, false, {}});
     EXPECT_TRUE(exact.result.includes.at(0).context.inConditional);
     EXPECT_EQ(LineScanner::ConditionalLines(exact.result), std::vector<std::size_t>{3});
 }
