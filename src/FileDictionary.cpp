@@ -44,7 +44,8 @@ std::optional<Fatal> FileDictionary::ReadFile(const Waypath::Path& path) {
     return file == nullptr ? std::nullopt : FileParser::Parse(file);
 }
 
-std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*& loaded) {
+std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*& loaded,
+                                                bool asInline) {
     loaded = nullptr;
     std::string identity = IdentityOf(path);
     if (filesByPath.count(identity) != 0) {
@@ -54,7 +55,9 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*
 
     const std::string extension = path.GetExtension();
     File* file = nullptr;
-    if (FileExtensions::IsHeaderExtension(extension)) {
+    if (asInline) {
+        file = files.emplace_back(new InlineFile(path)).get();
+    } else if (FileExtensions::IsHeaderExtension(extension)) {
         auto* header = new HeaderFile(path);
         files.emplace_back(header);
         headerFiles.push_back(header);
@@ -89,7 +92,6 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*
         case FileReader::Result::OK:
             break;
     }
-    file->rawContent = text;
     file->content = std::move(text);
     loaded = file;
     return std::nullopt;

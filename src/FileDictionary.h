@@ -9,6 +9,7 @@
 #include "Fatal.h"
 #include "File.h"
 #include "HeaderFile.h"
+#include "InlineFile.h"
 #include "SourceFile.h"
 #include "Waypath.h"
 
@@ -31,7 +32,9 @@ public:
 
     // The first half of ReadFile: creates the record and reads its text, but does not parse
     // it. `loaded` is null when the file could not be opened or read (its empty record stays).
-    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded);
+    // An inline file is not classified by its extension.
+    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded,
+                                           bool asInline = false);
     // The record of the file this path names, or null.
     static File* FindFile(const Waypath::Path& path);
     // How many files of this run could not be opened or read.

@@ -13,9 +13,12 @@ public:
     // Forgets every registered extension, so that a run in the same process starts afresh.
     static void Clear();
 
+    static void AddInlineExtension(const std::string& extension);
+    static bool IsInlineExtension(const std::string& extension);
     static bool IsHeaderExtension(const std::string& extension);
     static bool IsSourceExtension(const std::string& extension);
 
     static std::unordered_set<std::string> extensionsHeader;
     static std::unordered_set<std::string> extensionsSource;
+    static std::unordered_set<std::string> extensionsInline;
 };

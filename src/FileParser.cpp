@@ -1,174 +1,164 @@
 #include "FileParser.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Console.h"
 #include "File.h"
 #include "FileDictionary.h"
+#include "FileExtensions.h"
 #include "IncludeSearch.h"
+
+ScanOptions FileParser::scanOptions;
+bool FileParser::angleIncludes = false;
+PathPatterns FileParser::inlinePatterns;
+PathPatterns FileParser::keepPatterns;
 
 namespace {
 
-// Filters the lines of a text in place. The kept lines move towards the front; the lines
-// not read yet are untouched, so a view of the line being looked at stays valid while the
-// keep decision runs (and, for includes, while other files load).
-class LineFilter {
-public:
-    explicit LineFilter(std::string& text) : text_(text) {
-        // A final line without a line feed gets one, so that no kept line ever grows.
-        if (!text_.empty() && text_.back() != '\n') {
-            text_.push_back('\n');
-        }
-    }
-
-    bool Done() const { return read_ == text_.size(); }
-
-    std::string_view NextLine() {
-        const std::size_t end = text_.find('\n', read_);
-        const std::string_view line(text_.data() + read_, end - read_);
-        lineStart_ = read_;
-        read_ = end + 1;
-        return line;
-    }
-
-    // Keeps the line last returned by NextLine, with its line feed.
-    void KeepLine() {
-        const std::size_t length = read_ - lineStart_;
-        if (write_ != lineStart_) {
-            std::copy(text_.begin() + static_cast<std::ptrdiff_t>(lineStart_),
-                      text_.begin() + static_cast<std::ptrdiff_t>(read_),
-                      text_.begin() + static_cast<std::ptrdiff_t>(write_));
-        }
-        write_ += length;
-    }
-
-    void Finish() { text_.resize(write_); }
-
-private:
-    std::string& text_;
-    std::size_t read_ = 0;
-    std::size_t write_ = 0;
-    std::size_t lineStart_ = 0;
-};
-
-template <typename KeepLine>
-void FilterLines(std::string& text, KeepLine keep) {
-    LineFilter filter(text);
-    while (!filter.Done()) {
-        if (keep(filter.NextLine())) {
-            filter.KeepLine();
-        }
-    }
-    filter.Finish();
-}
-
-// A line whose last character (before an optional carriage return) is a backslash continues
-// on the next line.
-bool ContinuesOnNextLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return !line.empty() && line.back() == '\\';
-}
-
-// The passes that run before the include pass.
-void BeginParse(File* file) {
-    Console::Progress("Parsing file ", file->path);
-    FileParser::StripBlanks(file);
-}
-
-// The include pass of one file, suspended while the files it reaches are loaded.
-struct IncludePass {
-    explicit IncludePass(File* parsed) : file(parsed), lines(parsed->content) {}
-
+// The include walk of one file, suspended while the files it reaches are loaded.
+struct Walk {
     File* file;
-    LineFilter lines;
+    // For each include of the scan, where it leads, or nothing when it is not followed.
+    std::vector<std::optional<Waypath::Path>> targets;
+    std::size_t next = 0;
+    // For an inline file: the file that expands it, which takes on its includes.
+    File* expandedInto = nullptr;
 };
+
+bool Matches(const PathPatterns& patterns, const Waypath::Path& path) {
+    return !patterns.Empty() && (patterns.Matches(path.ToString()) ||
+                                 patterns.Matches(FileDictionary::IdentityOf(path)));
+}
+
+// The inline file's includes count as includes of the file that expands it; an include back
+// of that very file (an implementation header that includes its own header) is no
+// dependency of it.
+void TakeOnIncludes(File& into, const File& expanded) {
+    const std::string identity = FileDictionary::IdentityOf(into.path);
+    for (const Waypath::Path& include : expanded.includes) {
+        if (FileDictionary::IdentityOf(include) != identity) {
+            into.includes.push_back(include);
+        }
+    }
+}
+
+Fatal InlineCircle(const std::vector<Walk>& walks, const File& reached) {
+    Fatal fatal =
+        Fatal::Line("Fail! Inline files include each other! Path: " + reached.path.ToString());
+    const auto first = std::find_if(walks.begin(), walks.end(),
+                                    [&reached](const Walk& walk) { return walk.file == &reached; });
+    for (auto walk = first; walk != walks.end(); ++walk) {
+        const File& next = walk + 1 != walks.end() ? *(walk + 1)->file : reached;
+        fatal.AddLine("Fail! Cycle: " + walk->file->path.ToString() + " includes " +
+                      next.path.ToString());
+    }
+    return fatal;
+}
 
 }  // namespace
 
+void FileParser::Configure(const Options& options) {
+    scanOptions = ScanOptions();
+    scanOptions.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
+    scanOptions.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
+    angleIncludes = options.angleIncludes;
+    inlinePatterns = PathPatterns(options.inlinePatterns);
+    keepPatterns = PathPatterns(options.keepPatterns);
+}
+
 std::optional<Fatal> FileParser::Parse(File* file) {
-    BeginParse(file);
-    if (std::optional<Fatal> fatal = ParseIncludes(file)) {
-        return fatal;
-    }
-    StripPragmaOnce(file);
-    return std::nullopt;
-}
+    // Scans a freshly loaded file, resolving each include as the scan meets it: whether its
+    // line is dropped depends on where it leads.
+    const auto begin = [](File* parsed) {
+        Console::Progress("Parsing file ", parsed->path);
+        Walk walk{parsed, {}, 0, nullptr};
+        ScanOptions options = scanOptions;
+        options.follow = [&walk](std::string_view name, bool angle) {
+            std::optional<Waypath::Path> target;
+            if (!angle) {
+                target = IncludeSearch::Resolve(walk.file->directory, name);
+            } else if (angleIncludes) {
+                target = IncludeSearch::FindInFolders(name);
+            }
+            if (target && Matches(keepPatterns, *target)) {
+                target.reset();
+            }
+            const bool follow = target.has_value();
+            walk.targets.push_back(std::move(target));
+            return follow;
+        };
+        parsed->scan = LineScanner::Scan(parsed->content, options);
+        parsed->includedFiles.assign(parsed->scan.includes.size(), nullptr);
+        return walk;
+    };
 
-bool FileParser::IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-void FileParser::StripBlanks(File* file) {
-    // A blank line right after a continued line ends that line (a multi-line macro, say);
-    // dropping it would glue the next line onto the macro, so it stays.
-    bool previousContinues = false;
-    FilterLines(file->content, [&previousContinues](std::string_view line) {
-        const bool keep = !IsBlank(line) || previousContinues;
-        previousContinues = ContinuesOnNextLine(line);
-        return keep;
-    });
-}
-
-bool FileParser::FindQuotedInclude(std::string_view line, std::string_view& includeText) {
-    constexpr std::string_view kDirective = "#include";
-    const std::size_t directive = line.find(kDirective);
-    if (directive == std::string_view::npos) {
-        return false;
-    }
-    const std::size_t open = line.find('"', directive + kDirective.size());
-    if (open == std::string_view::npos) {
-        return false;
-    }
-    const std::size_t close = line.find('"', open + 1);
-    includeText = line.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
-    return true;
-}
-
-std::optional<Fatal> FileParser::ParseIncludes(File* file) {
-    // Loading is depth first: a newly found include is read and parsed before the next line
-    // of its includer. The waiting passes live on an explicit stack rather than the call
-    // stack, so that include chains of any depth load without exhausting it.
-    std::vector<IncludePass> passes;
-    passes.emplace_back(file);
-    while (!passes.empty()) {
-        IncludePass& pass = passes.back();
-        if (pass.lines.Done()) {
-            File* parsed = pass.file;
-            pass.lines.Finish();
-            passes.pop_back();
-            // The file that this call began with finishes in Parse.
-            if (parsed != file) {
-                StripPragmaOnce(parsed);
+    // Loading is depth first: a newly found include is read and parsed before the next
+    // include of its includer. The waiting walks live on an explicit stack rather than the
+    // call stack, so that include chains of any depth load without exhausting it.
+    std::vector<Walk> walks;
+    walks.push_back(begin(file));
+    while (!walks.empty()) {
+        Walk& walk = walks.back();
+        if (walk.next == walk.targets.size()) {
+            File* done = walk.file;
+            File* expandedInto = walk.expandedInto;
+            walks.pop_back();
+            if (expandedInto != nullptr) {
+                TakeOnIncludes(*expandedInto, *done);
             }
             continue;
         }
-        std::string_view includeText;
-        if (!FindQuotedInclude(pass.lines.NextLine(), includeText)) {
-            pass.lines.KeepLine();
+        const std::size_t index = walk.next++;
+        if (!walk.targets[index]) {
             continue;
         }
-        const Waypath::Path& resolved = pass.file->includes.emplace_back(
-            IncludeSearch::Resolve(pass.file->directory, includeText));
-        if (FileDictionary::IsFileAlreadyLoaded(resolved)) {
+        File* includer = walk.file;
+        const Waypath::Path& target = *walk.targets[index];
+        const std::size_t keptOffset = includer->scan.includes[index].keptOffset;
+        File* included = FileDictionary::FindFile(target);
+        const bool asInline = FileExtensions::IsInlineExtension(target.GetExtension()) ||
+                              Matches(inlinePatterns, target);
+
+        if (asInline && (included == nullptr || included->type == INLINE)) {
+            if (included != nullptr) {
+                const auto expanding =
+                    std::find_if(walks.begin(), walks.end(),
+                                 [included](const Walk& open) { return open.file == included; });
+                if (expanding != walks.end()) {
+                    return InlineCircle(walks, *included);
+                }
+                includer->includedFiles[index] = included;
+                includer->expansions.push_back({keptOffset, included});
+                TakeOnIncludes(*includer, *included);
+                continue;
+            }
+            if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(target, included, true)) {
+                return fatal;
+            }
+            if (included != nullptr) {
+                includer->includedFiles[index] = included;
+                includer->expansions.push_back({keptOffset, included});
+                Walk expansion = begin(included);
+                expansion.expandedInto = includer;
+                walks.push_back(std::move(expansion));  // `walk` and `target` are not used after
+            }
             continue;
         }
-        File* included = nullptr;
-        if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(resolved, included)) {
+
+        includer->includes.push_back(target);
+        if (included != nullptr) {
+            includer->includedFiles[index] = included;
+            continue;
+        }
+        if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(target, included)) {
             return fatal;
         }
         if (included != nullptr) {
-            BeginParse(included);
-            passes.emplace_back(included);  // `pass` and `resolved` are not used after this
+            includer->includedFiles[index] = included;
+            walks.push_back(begin(included));  // `walk` and `target` are not used after this
         }
     }
     return std::nullopt;
-}
-
-void FileParser::StripPragmaOnce(File* file) {
-    FilterLines(file->content, [](std::string_view line) {
-        return line.find("#pragma once") == std::string_view::npos;
-    });
 }

@@ -1,28 +1,30 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "Fatal.h"
+#include "LineScanner.h"
+#include "Options.h"
+#include "PathPatterns.h"
 
 class File;
 
-// Reduces a loaded file's text line by line and loads the files it includes by quoted name.
-// It is a line filter, not a preprocessor: comments and conditions pass through untouched.
+// Reduces a loaded file's text in one scan and loads the files it includes, depth first. It is
+// a line filter, not a preprocessor: comments and conditions pass through untouched.
 class FileParser {
 public:
-    // A file reached with an extension in neither set comes back as the failure.
+    // Takes the run's settings: how includes are recognised, which files are expanded where
+    // they are included and which include lines stay as written.
+    static void Configure(const Options& options);
+
+    // A file reached with an extension in neither set, or inline files that include each
+    // other in a circle, come back as the failure that ends the run.
     static std::optional<Fatal> Parse(File* file);
 
-    static void StripBlanks(File* file);
-    // Records every quoted include, loads each new one at once (depth first) and drops the
-    // include lines.
-    static std::optional<Fatal> ParseIncludes(File* file);
-    static void StripPragmaOnce(File* file);
-
-    // Whether a line holds only spaces and tabs.
-    static bool IsBlank(std::string_view line);
-    // The text between the quotes of a quoted include line; false for any other line.
-    static bool FindQuotedInclude(std::string_view line, std::string_view& includeText);
+private:
+    static ScanOptions scanOptions;
+    static bool angleIncludes;
+    static PathPatterns inlinePatterns;
+    static PathPatterns keepPatterns;
 };

@@ -43,3 +43,14 @@ Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string
     // that cannot be opened under the name the include suggests.
     return lexical;
 }
+
+std::optional<Waypath::Path> IncludeSearch::FindInFolders(std::string_view includeText) {
+    const std::string text = StringTools::CollapseSlashes(includeText);
+    for (const Waypath::Path& folder : folders) {
+        Waypath::Path candidate = folder + text;
+        if (NamesExistingFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,9 @@ public:
     static void SetFolders(std::vector<Waypath::Path> searchFolders);
 
     static Waypath::Path Resolve(const Waypath::Path& directory, std::string_view includeText);
+    // The first search folder that holds a file of this name, joined with it; nothing when
+    // none does (angle includes are looked for only there).
+    static std::optional<Waypath::Path> FindInFolders(std::string_view includeText);
 
 private:
     static std::vector<Waypath::Path> folders;

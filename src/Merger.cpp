@@ -11,15 +11,48 @@
 #include "FileDictionary.h"
 #include "FileReader.h"
 #include "HeaderCycle.h"
+#include "LineDirectives.h"
 #include "OutputPair.h"
 
 namespace {
 
-void AppendBlock(MergedText& text, const File& file) {
+// The kept text of a file with the inline files it expands put in where they were included,
+// and with --line-directives a #line before each run of lines. After an expanded file, the
+// including file's next line gets its own directive, since its include line was dropped.
+void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
+    constexpr std::size_t kNever = std::string_view::npos;
+    const std::string_view content = file.content;
+    const std::string pathText = lineDirectives ? file.path.ToString() : std::string();
+    auto expansion = file.expansions.begin();
+    auto point = file.scan.linePoints.begin();
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t nextExpansion =
+            expansion != file.expansions.end() ? expansion->keptOffset : kNever;
+        const std::size_t nextPoint =
+            lineDirectives && point != file.scan.linePoints.end() ? point->keptOffset : kNever;
+        const std::size_t stop = std::min(nextExpansion, nextPoint);
+        if (stop == kNever) {
+            break;
+        }
+        text.AddBorrowed(content.substr(at, stop - at));
+        at = stop;
+        if (nextExpansion == stop) {
+            AppendKeptText(text, *expansion->file, lineDirectives);
+            ++expansion;
+        } else {
+            text.AddOwn(LineDirectives::Directive(point->rawLine, pathText));
+            ++point;
+        }
+    }
+    text.AddBorrowed(content.substr(at));
+}
+
+void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
     text.AddOwn("\n/*** ");
     text.AddOwn(file.path.ToString());
     text.AddOwn(" ***/\n\n");
-    text.AddBorrowed(file.content);
+    AppendKeptText(text, file, lineDirectives);
 }
 
 // The include relation among the headers, by position in load order.
@@ -111,14 +144,16 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     }
     MergedText headerText;
     headerText.AddOwn(prepended);
-    if (std::optional<Fatal> fatal = CompileHeaderFile(headerText, options.defines)) {
+    if (std::optional<Fatal> fatal =
+            CompileHeaderFile(headerText, options.defines, options.lineDirectives)) {
         return fatal;
     }
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
     MergedText sourceText;
     sourceText.AddOwn(prepended);
-    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText);
+    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText,
+                      options.lineDirectives);
     return OutputPair::Write(headerText.Blocks(headerFileName), sourceText.Blocks(sourceFileName),
                              options.writeIfChanged);
 }
@@ -188,7 +223,8 @@ std::optional<Fatal> Merger::ReadPrependFile(const std::string& fileName, std::s
 }
 
 std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text,
-                                               const std::vector<std::string>& defines) {
+                                               const std::vector<std::string>& defines,
+                                               bool lineDirectives) {
     Console::Progress("Compiling header file...");
     std::vector<const HeaderFile*> order;
     if (std::optional<Fatal> fatal = OrderHeaders(order)) {
@@ -199,16 +235,17 @@ std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text,
         text.AddOwn(DefineLine(define));
     }
     for (const HeaderFile* header : order) {
-        AppendBlock(text, *header);
+        AppendBlock(text, *header, lineDirectives);
     }
     return std::nullopt;
 }
 
-void Merger::CompileSourceFile(const std::string& headerInclude, MergedText& text) {
+void Merger::CompileSourceFile(const std::string& headerInclude, MergedText& text,
+                               bool lineDirectives) {
     Console::Progress("Compiling source file...");
     text.AddOwn("#include \"" + headerInclude + "\"\n");
     for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {
-        AppendBlock(text, *source);
+        AppendBlock(text, *source, lineDirectives);
         text.AddOwn("\n");
     }
 }

@@ -22,7 +22,8 @@ public:
 
     // "#pragma once", a #define line for each -D value, then every header.
     static std::optional<Fatal> CompileHeaderFile(MergedText& text,
-                                                  const std::vector<std::string>& defines = {});
+                                                  const std::vector<std::string>& defines = {},
+                                                  bool lineDirectives = false);
     // "#define NAME VALUE" for NAME=VALUE, "#define NAME 1" for NAME, "#define NAME" for NAME=.
     static std::string DefineLine(std::string_view define);
     // The text of --prepend, ending with a line feed.
@@ -32,5 +33,6 @@ public:
     // no such order and comes back as the failure.
     static std::optional<Fatal> OrderHeaders(std::vector<const HeaderFile*>& order);
     // headerInclude: the name the source's first line includes.
-    static void CompileSourceFile(const std::string& headerInclude, MergedText& text);
+    static void CompileSourceFile(const std::string& headerInclude, MergedText& text,
+                                  bool lineDirectives = false);
 };

@@ -8,10 +8,11 @@
 #include "DepFile.h"
 #include "FileDictionary.h"
 #include "FileExtensions.h"
+#include "FileParser.h"
 #include "IncludeSearch.h"
-#include "LineDirectives.h"
 #include "Listing.h"
 #include "Merger.h"
+#include "MovedIncludes.h"
 #include "ResponseFiles.h"
 #include "StringTools.h"
 #include "Usage.h"
@@ -25,6 +26,9 @@ void RegisterExtensions(const Options& options) {
     }
     for (const std::string& extension : options.headerExtensions) {
         FileExtensions::AddHeaderExtension(extension);
+    }
+    for (const std::string& extension : options.inlineExtensions) {
+        FileExtensions::AddInlineExtension(extension);
     }
 }
 
@@ -41,13 +45,13 @@ std::optional<Fatal> LoadInputs(const Options& options) {
     return std::nullopt;
 }
 
-void AnnotateLoadedFiles(const Options& options) {
+void WarnAboutMovedIncludes(const Options& options) {
     for (const auto& file : *FileDictionary::GetAllFiles()) {
         if (options.warnConditional) {
             ConditionalIncludes::Warn(*file);
         }
-        if (options.lineDirectives) {
-            LineDirectives::Apply(*file);
+        if (options.warnMoved) {
+            MovedIncludes::Warn(*file);
         }
     }
 }
@@ -70,7 +74,7 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
     if (options.strict && FileDictionary::UnreadableFiles() > 0) {
         return Fatal::Silent();
     }
-    AnnotateLoadedFiles(options);
+    WarnAboutMovedIncludes(options);
 
     if (options.listOnly) {
         return Listing::Print();
@@ -118,6 +122,7 @@ std::optional<Fatal> Tool::Run(const Options& options) {
         folders.emplace_back(StringTools::CollapseSlashes(folder));
     }
     IncludeSearch::SetFolders(std::move(folders));
+    FileParser::Configure(options);
     FileDictionary::BeginRun();
 
     std::optional<Fatal> fatal = LoadAndMerge(options);

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "File.h"
-#include "FileParser.h"
+#include "OldLinePasses.h"
 #include "Verdict.h"
 
 namespace fuzzprops {
@@ -90,7 +89,7 @@ void CheckPragmaPass(Verdict& verdict, const std::vector<std::string_view>& inpu
 // quote, or the end of the line.
 void CheckIncludeSearch(Verdict& verdict, std::string_view line) {
     std::string_view found;
-    const bool isInclude = FileParser::FindQuotedInclude(line, found);
+    const bool isInclude = oldpasses::FindQuotedInclude(line, found);
     const std::size_t directive = line.find("#include");
     const std::size_t open =
         directive == std::string_view::npos ? directive : line.find('"', directive + 8);
@@ -109,24 +108,21 @@ void CheckIncludeSearch(Verdict& verdict, std::string_view line) {
 }  // namespace
 
 std::string CheckLineProperties(std::string_view input) {
-    File file(Waypath::Path("a.h"), HEADER);
-    file.content = std::string(input);
-
-    FileParser::StripBlanks(&file);
-    const std::string afterBlanks = file.content;
-    FileParser::StripPragmaOnce(&file);
+    std::string content(input);
+    oldpasses::StripBlanks(content);
+    const std::string afterBlanks = content;
+    oldpasses::StripPragmaOnce(content);
 
     Verdict verdict;
     CheckShape(verdict, afterBlanks, "blank pass");
-    CheckShape(verdict, file.content, "pragma pass");
+    CheckShape(verdict, content, "pragma pass");
     const std::vector<std::string_view> inputLines = LinesOf(input);
     const std::vector<std::string_view> blankLines = LinesOf(afterBlanks);
     CheckBlankPass(verdict, inputLines, blankLines);
-    CheckPragmaPass(verdict, blankLines, LinesOf(file.content));
+    CheckPragmaPass(verdict, blankLines, LinesOf(content));
     for (const std::string_view line : inputLines) {
         CheckIncludeSearch(verdict, line);
     }
-    verdict.Expect(file.includes.empty(), "a line pass recorded an include");
     return verdict.Ok() ? std::string() : "text " + Quote(input) + ": " + verdict.Message();
 }
 

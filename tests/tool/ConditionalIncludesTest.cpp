@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ConditionalIncludes.h"
+#include "File.h"
 
 namespace {
 
@@ -28,9 +29,18 @@ TEST(ConditionalIncludesTest, FindsQuotedIncludesInsideConditionalBlocks) {
         // Comments are not understood: a commented-out include counts like a live one.
         {"#if X // note\n// #include \"a.h\"\n#endif\n", {2}},
         {"#if X\r\n#include \"a.h\"\r\n#endif\r\n", {2}},
+        // The file's own include guard is not a condition the merge moves anything out of.
+        {"#ifndef G\n#define G\n#include \"a.h\"\n#if X\n#include \"b.h\"\n#endif\n#endif\n", {5}},
+        {"// note\n#ifndef G\n#define G\n#include \"a.h\"\n#endif\n", {}},
+        // Code after the #endif: the block was no guard.
+        {"#ifndef G\n#define G\n#include \"a.h\"\n#endif\nint x;\n", {3}},
+        {"#ifndef G\n#define H\n#include \"a.h\"\n#endif\n", {3}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ConditionalIncludes::Find(c.text), c.lines) << "text: " << c.text;
+        File file(Waypath::Path("a.h"), HEADER);
+        file.content = c.text;
+        file.scan = LineScanner::Scan(file.content);
+        EXPECT_EQ(ConditionalIncludes::Find(file), c.lines) << "text: " << c.text;
     }
 }
 

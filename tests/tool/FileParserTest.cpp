@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "File.h"
-#include "FileParser.h"
+#include "LineScanner.h"
 
 namespace {
 
@@ -13,14 +12,14 @@ struct PassCase {
     std::string expected;
 };
 
-std::string RunPass(void (*pass)(File*), const std::string& text) {
-    File file(Waypath::Path("a.h"), HEADER);
-    file.content = text;
-    pass(&file);
-    return file.content;
+// The text a file keeps after the scan.
+std::string Kept(const std::string& raw) {
+    std::string text = raw;
+    LineScanner::Scan(text);
+    return text;
 }
 
-TEST(FileParserTest, StripBlanksDropsOnlySpaceAndTabLines) {
+TEST(FileParserTest, BlankLinesAreOnlySpaceAndTabLines) {
     const PassCase cases[] = {
         {"", ""},
         {"\n\n \t\n", ""},
@@ -36,11 +35,11 @@ TEST(FileParserTest, StripBlanksDropsOnlySpaceAndTabLines) {
         {"#define X \\\r\n\t\n\n", "#define X \\\r\n\t\n"},
     };
     for (const PassCase& c : cases) {
-        EXPECT_EQ(RunPass(FileParser::StripBlanks, c.input), c.expected) << "input: " << c.input;
+        EXPECT_EQ(Kept(c.input), c.expected) << "input: " << c.input;
     }
 }
 
-TEST(FileParserTest, StripPragmaOnceDropsEveryLineHoldingIt) {
+TEST(FileParserTest, EveryLineHoldingPragmaOnceIsDropped) {
     const PassCase cases[] = {
         {"#pragma once\nint a;\n", "int a;\n"},
         {"  #pragma once // guard\r\n", ""},
@@ -50,8 +49,7 @@ TEST(FileParserTest, StripPragmaOnceDropsEveryLineHoldingIt) {
         {"int a;", "int a;\n"},
     };
     for (const PassCase& c : cases) {
-        EXPECT_EQ(RunPass(FileParser::StripPragmaOnce, c.input), c.expected)
-            << "input: " << c.input;
+        EXPECT_EQ(Kept(c.input), c.expected) << "input: " << c.input;
     }
 }
 
@@ -76,10 +74,12 @@ TEST(FileParserTest, FindsTheQuotedTextOfIncludeLines) {
         {"#define INC #include", false, ""},
     };
     for (const Case& c : cases) {
-        std::string_view text;
-        EXPECT_EQ(FileParser::FindQuotedInclude(c.line, text), c.found) << "line: " << c.line;
+        std::string text = c.line;
+        const ScanResult scanned = LineScanner::Scan(text);
+        ASSERT_EQ(scanned.includes.size(), c.found ? 1u : 0u) << "line: " << c.line;
         if (c.found) {
-            EXPECT_EQ(text, c.text) << "line: " << c.line;
+            EXPECT_EQ(scanned.includes[0].name, c.text) << "line: " << c.line;
+            EXPECT_EQ(text, "") << "line: " << c.line;
         }
     }
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "LineDirectives.h"
+#include "LineScanner.h"
 
 namespace {
 
@@ -28,15 +28,12 @@ TEST(LineDirectivesTest, MarksEachRunOfKeptLinesWithItsRawLine) {
          "#line 1 \"p.h\"\nint a;\n\n#line 5 \"p.h\"\nint b;\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LineDirectives::Annotate(c.raw, c.content, "p.h"), c.annotated)
+        std::string kept = c.raw;
+        const ScanResult scanned = LineScanner::Scan(kept);
+        EXPECT_EQ(kept, c.content) << "raw: " << c.raw;
+        EXPECT_EQ(LineScanner::WithLineDirectives(kept, scanned.linePoints, "p.h"), c.annotated)
             << "raw: " << c.raw;
     }
-}
-
-TEST(LineDirectivesTest, GivesNothingForContentThatIsNotMadeOfRawLines) {
-    EXPECT_EQ(LineDirectives::Annotate("a\nb\n", "b\na\n", "p.h"), std::nullopt);
-    EXPECT_EQ(LineDirectives::Annotate("a\n", "a\nextra\n", "p.h"), std::nullopt);
-    EXPECT_EQ(LineDirectives::Annotate("abc\n", "ab\n", "p.h"), std::nullopt);
 }
 
 TEST(LineDirectivesTest, EscapesBackslashesAndQuotesOfThePath) {

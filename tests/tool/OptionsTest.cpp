@@ -179,7 +179,7 @@ std::vector<ToolCase> LineDirectiveCases() {
 
 std::vector<ToolCase> WarnConditionalCases() {
     return {
-        ToolCase("warn conditional names every quoted include inside a conditional block")
+        ToolCase("warn conditional names quoted includes inside conditions but not the guard")
             .Given({{"main.cpp",
                      "#include \"a.h\"\n"
                      "#ifdef USE_B\n"
@@ -197,11 +197,36 @@ std::vector<ToolCase> WarnConditionalCases() {
                     {"e.h", ""}})
             .Run({"-q", "--warn-conditional", "-i", "main.cpp"})
             .Prints("")
-            .Complains(ConditionalWarning("main.cpp:4") + ConditionalWarning("main.cpp:6") +
-                       ConditionalWarning("a.h:3"))
+            .Complains(ConditionalWarning("main.cpp:4") + ConditionalWarning("main.cpp:6"))
             .Writes({{"merged.cpp",
                       "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#ifdef USE_B\n"
                       "#  if LEVEL > 1\n#  endif\n#endif\n#include <vector>\n\n"}}),
+    };
+}
+
+std::vector<ToolCase> WarnMovedCases() {
+    return {
+        ToolCase("warn moved names each include of a header moved out of its context")
+            .Given({{"main.cpp",
+                     "#define FAST 1\n"
+                     "#include \"a.h\"\n"
+                     "int main() {\n"
+                     "#include \"table.h\"\n"
+                     "#include \"body.inl\"\n"
+                     "}\n"},
+                    {"a.h", "#ifndef A_H\n#define A_H\nint a;\n#include \"b.h\"\n#endif\n"},
+                    {"b.h", "int b;\n"},
+                    {"table.h", "int t;\n"},
+                    {"body.inl", "return 0;\n"}})
+            .Run({"-q", "--warn-moved", "--file-extensions-inline", "inl", "-i", "main.cpp"})
+            .Complains(
+                "Warning! Include after a #define or #undef moves above it! Path: main.cpp:2\n"
+                "Warning! Include inside braces moves out of them! Path: main.cpp:4\n"
+                "Warning! Include after a #define or #undef moves above it! Path: main.cpp:4\n"
+                "Warning! Include after code moves above that code! Path: a.h:4\n")
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#define FAST 1\n"
+                      "int main() {\nreturn 0;\n}\n\n"}}),
     };
 }
 
@@ -320,6 +345,7 @@ INSTANTIATE_TEST_SUITE_P(LineDirectives, Options, ::testing::ValuesIn(LineDirect
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnConditional, Options, ::testing::ValuesIn(WarnConditionalCases()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(WarnMoved, Options, ::testing::ValuesIn(WarnMovedCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Strict, Options, ::testing::ValuesIn(StrictCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(OutputShape, Options, ::testing::ValuesIn(OutputShapeCases()), CaseName);

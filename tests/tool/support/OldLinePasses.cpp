@@ -82,7 +82,7 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool FindQuotedInclude(std::string_view line, std::string_view& includeText) {
+bool FindQuotedText(std::string_view line, std::string_view& includeText) {
     constexpr std::string_view kDirective = "#include";
     const std::size_t directive = line.find(kDirective);
     if (directive == std::string_view::npos) {
@@ -150,24 +150,36 @@ Reduced Reduce(std::string_view raw) {
 
 std::vector<std::string> ReduceInPlace(std::string& text) {
     std::vector<std::string> includeNames;
+    StripBlanks(text);
+    FilterLines(text, [&includeNames](std::string_view line) {
+        std::string_view includeText;
+        if (!FindQuotedText(line, includeText)) {
+            return true;
+        }
+        includeNames.emplace_back(includeText);
+        return false;
+    });
+    StripPragmaOnce(text);
+    return includeNames;
+}
+
+void StripBlanks(std::string& text) {
     bool previousContinues = false;
     FilterLines(text, [&previousContinues](std::string_view line) {
         const bool keep = !IsBlank(line) || previousContinues;
         previousContinues = ContinuesOnNextLine(line);
         return keep;
     });
-    FilterLines(text, [&includeNames](std::string_view line) {
-        std::string_view includeText;
-        if (!FindQuotedInclude(line, includeText)) {
-            return true;
-        }
-        includeNames.emplace_back(includeText);
-        return false;
-    });
+}
+
+void StripPragmaOnce(std::string& text) {
     FilterLines(text, [](std::string_view line) {
         return line.find("#pragma once") == std::string_view::npos;
     });
-    return includeNames;
+}
+
+bool FindQuotedInclude(std::string_view line, std::string_view& includeText) {
+    return FindQuotedText(line, includeText);
 }
 
 std::vector<std::size_t> ConditionalLines(std::string_view raw) {
@@ -178,7 +190,7 @@ std::vector<std::size_t> ConditionalLines(std::string_view raw) {
     for (std::string_view line; lines.Next(line);) {
         ++number;
         std::string_view includeText;
-        if (depth > 0 && FindQuotedInclude(line, includeText)) {
+        if (depth > 0 && FindQuotedText(line, includeText)) {
             found.push_back(number);
         }
         switch (Classify(line)) {

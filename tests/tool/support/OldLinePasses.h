@@ -21,6 +21,12 @@ Reduced Reduce(std::string_view raw);
 // The same in place: `text` holds the raw text on entry and the kept text on return.
 std::vector<std::string> ReduceInPlace(std::string& text);
 
+// The passes one by one: blank lines (but the one after a continued line), lines holding
+// "#pragma once", and the quoted text of an include line.
+void StripBlanks(std::string& text);
+void StripPragmaOnce(std::string& text);
+bool FindQuotedInclude(std::string_view line, std::string_view& includeText);
+
 // The raw line numbers of the quoted includes inside #if/#ifdef/#ifndef ... #endif.
 std::vector<std::size_t> ConditionalLines(std::string_view raw);
 
