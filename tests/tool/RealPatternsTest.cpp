@@ -476,6 +476,40 @@ int main(void) {
             .CompiledWith(kC)
             .Prints("4 9\n")
             .Without({}, FaultStage::Compile, "invalid conversion from"),
+
+        // Exact recognition finds the header's include of its own source, for a mode this
+        // build never selects; the line must stay, while the source itself is still merged.
+        PatternCase("exact includes and a kept source compose for a header-only mode")
+            .Given({{"hash.h", R"(#ifndef HASH_H
+#define HASH_H
+unsigned hash_len(const char* text);
+#if defined(HASH_INLINE_ALL)
+#  include "hash.c"
+#endif
+#endif
+)"},
+                    {"hash.c", R"(#include "hash.h"
+unsigned hash_len(const char* text) {
+    unsigned n = 0;
+    while (text[n] != '\0') {
+        ++n;
+    }
+    return n;
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "hash.h"
+int main(void) {
+    printf("%u\n", hash_len("four"));
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "hash.c"},
+                   {"--exact-includes", "--keep", "hash.c", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("4\n")
+            .Without({"--exact-includes", "--out-source-ext", "c"}, FaultStage::Merge,
+                     "Fail! Header file includes a source file! Path: hash.h"),
     };
 }
 
