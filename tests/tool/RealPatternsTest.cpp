@@ -45,6 +45,7 @@ enum class FaultStage {
 struct Fault {
     std::vector<std::string> options;
     FaultStage stage = FaultStage::Merge;
+    // A compiler's message is matched without its quotes, which follow the locale.
     std::string symptom;
 };
 
@@ -134,8 +135,7 @@ std::string MergedSourceName(const std::vector<std::string>& options) {
     return std::string(kOutBase) + "." + extension;
 }
 
-// Warnings are errors in both builds, so a merged pair that only warns fails too. The
-// compilers' messages are matched without their quotes, which follow the locale.
+// Warnings are errors in both builds, so a merged pair that only warns fails too.
 std::vector<std::string> WarningFlags(const std::string& compiler) {
     std::vector<std::string> flags = {"-Wall", "-Wextra", "-Werror"};
     if (compiler == kCxx) {
