@@ -1,0 +1,582 @@
+// Patterns that real libraries use and that a plain merge breaks. Each row is a tiny library
+// that shows one pattern: it is built the ordinary way, merged with the options the pattern
+// needs, and the merged pair alone must compile without warnings and print the same. A second
+// test merges it without those options and expects the fault the options exist for, which
+// proves that each fixture shows its pattern.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/ConsoleLines.h"
+#include "support/ToolCase.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using e2e::FixtureFile;
+using e2e::RunResult;
+
+// Stands for the fixture tree's absolute path in the merged build's flags.
+constexpr char kTree[] = "{tree}";
+
+// The merged outputs' base name: a program that is not merged includes the library as "lib.h".
+constexpr char kOutBase[] = "lib";
+
+constexpr char kCxx[] = "/usr/bin/g++";
+constexpr char kC[] = "/usr/bin/gcc";
+
+// Compiling and linking is slower than a merge, more so on a busy machine.
+const e2e::RunOptions kCompilerRun{std::nullopt, std::chrono::milliseconds(120000)};
+
+// Where a merge without the pattern's options goes wrong.
+enum class FaultStage {
+    Merge,    // the tool fails; its standard error holds the symptom
+    Compile,  // compiling or linking the merged pair fails; the compiler's errors hold it
+    Output,   // the merged program runs and prints the symptom instead
+};
+
+struct Fault {
+    std::vector<std::string> options;
+    FaultStage stage = FaultStage::Merge;
+    // A compiler's message is matched without its quotes, which follow the locale.
+    std::string symptom;
+};
+
+struct PatternCase {
+    explicit PatternCase(std::string caseName) : name(std::move(caseName)) {}
+
+    PatternCase& Given(std::vector<FixtureFile> files) {
+        tree = std::move(files);
+        return *this;
+    }
+    PatternCase& Merge(std::vector<std::string> sources, std::vector<std::string> toolOptions) {
+        inputs = std::move(sources);
+        options = std::move(toolOptions);
+        return *this;
+    }
+    PatternCase& CompiledWith(std::string compilerBinary) {
+        compiler = std::move(compilerBinary);
+        return *this;
+    }
+    PatternCase& OrdinaryFlags(std::vector<std::string> flags) {
+        ordinaryFlags = std::move(flags);
+        return *this;
+    }
+    PatternCase& MergedFlags(std::vector<std::string> flags) {
+        mergedFlags = std::move(flags);
+        return *this;
+    }
+    PatternCase& AlsoCompiles(std::vector<std::string> sources) {
+        consumers = std::move(sources);
+        return *this;
+    }
+    PatternCase& Complains(std::string text) {
+        complaint = std::move(text);
+        return *this;
+    }
+    PatternCase& RegeneratedAfterMerge(std::vector<FixtureFile> files) {
+        regenerated = std::move(files);
+        return *this;
+    }
+    PatternCase& Prints(std::string text) {
+        output = std::move(text);
+        return *this;
+    }
+    PatternCase& Without(std::vector<std::string> toolOptions, FaultStage stage,
+                         std::string symptom) {
+        fault = Fault{std::move(toolOptions), stage, std::move(symptom)};
+        return *this;
+    }
+
+    std::string name;
+    std::vector<FixtureFile> tree;
+    std::vector<std::string> inputs;   // merged, and compiled by the ordinary build
+    std::vector<std::string> options;  // the tool's options besides -q, -o and -i
+    std::string compiler = kCxx;
+    std::vector<std::string> ordinaryFlags;
+    std::vector<std::string> mergedFlags;
+    std::vector<std::string> consumers;    // compiled by both builds, never merged
+    std::string complaint;                 // the tool's standard error
+    std::vector<FixtureFile> regenerated;  // rewritten between the merge and the builds
+    std::string output;
+    Fault fault;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
+
+bool Succeeded(const RunResult& run) {
+    return run.exited && run.status == 0;
+}
+
+std::string Report(const RunResult& run) {
+    return run.Describe() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The merged source's name follows --out-source-ext, as the tool names it.
+std::string MergedSourceName(const std::vector<std::string>& options) {
+    const auto flag = std::find(options.begin(), options.end(), "--out-source-ext");
+    const std::string extension =
+        flag != options.end() && flag + 1 != options.end() ? *(flag + 1) : "cpp";
+    return std::string(kOutBase) + "." + extension;
+}
+
+// Warnings are errors in both builds, so a merged pair that only warns fails too.
+std::vector<std::string> WarningFlags(const std::string& compiler) {
+    std::vector<std::string> flags = {"-Wall", "-Wextra", "-Werror"};
+    if (compiler == kCxx) {
+        flags.push_back("-std=c++17");
+    }
+    return flags;
+}
+
+RunResult Compile(const PatternCase& c, const std::vector<std::string>& flags,
+                  const std::vector<std::string>& sources, const std::string& workDir) {
+    std::vector<std::string> args = Concat(WarningFlags(c.compiler), flags);
+    args = Concat(std::move(args), sources);
+    args = Concat(std::move(args), {"-o", "program"});
+    return e2e::RunProgram(c.compiler, args, workDir, kCompilerRun);
+}
+
+RunResult Merge(const PatternCase& c, const std::vector<std::string>& options,
+                const e2e::TempDir& tree, const e2e::TempDir& pair) {
+    std::vector<std::string> args = Concat({"-q", "-o", pair.Join(kOutBase)}, options);
+    args = Concat(std::move(args), Concat({"-i"}, c.inputs));
+    return e2e::RunProgram(TWOFOLD_BINARY, args, tree.Path());
+}
+
+// The merged pair is compiled in its own folder, away from the fixture's files, so nothing
+// it still needs from them can be found by accident.
+struct MergedBuild {
+    RunResult merge;
+    std::optional<RunResult> compile;  // absent when the merge failed
+    std::optional<RunResult> program;  // absent when the compile failed
+};
+
+MergedBuild BuildMerged(const PatternCase& c, const std::vector<std::string>& options,
+                        const e2e::TempDir& tree, const e2e::TempDir& pair) {
+    MergedBuild build{Merge(c, options, tree, pair), std::nullopt, std::nullopt};
+    e2e::WriteTree(tree.Path(), c.regenerated);
+    if (!Succeeded(build.merge)) {
+        return build;
+    }
+    std::vector<std::string> flags;
+    for (const std::string& flag : c.mergedFlags) {
+        flags.push_back(e2e::ReplaceAll(flag, kTree, tree.Path()));
+    }
+    std::vector<std::string> sources = {MergedSourceName(options)};
+    for (const std::string& consumer : c.consumers) {
+        sources.push_back(tree.Join(consumer));
+    }
+    if (!c.consumers.empty()) {
+        flags.push_back("-I.");  // where the consumers find the merged header
+    }
+    build.compile = Compile(c, flags, sources, pair.Path());
+    if (Succeeded(*build.compile)) {
+        build.program = e2e::RunProgram(pair.Join("program"), {}, pair.Path());
+    }
+    return build;
+}
+
+std::vector<PatternCase> Cases() {
+    return {
+        PatternCase("a header that names itself in a comment merges with exact includes")
+            .Given({{"hash.h", R"(/* A tiny string hash. Use it as
+ *   #include "hash.h"
+ *   unsigned h = hash_of("text");
+ */
+#ifndef HASH_H
+#define HASH_H
+unsigned hash_of(const char* text);
+#endif
+)"},
+                    {"hash.cpp", R"(#include "hash.h"
+unsigned hash_of(const char* text) {
+    unsigned h = 7;
+    for (; *text != '\0'; ++text) {
+        h = h * 31 + static_cast<unsigned char>(*text);
+    }
+    return h;
+}
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "hash.h"
+int main() { std::printf("%u\n", hash_of("abc")); }
+)"}})
+            .Merge({"main.cpp", "hash.cpp"}, {"--exact-includes"})
+            .Prints("304891\n")
+            .Without({}, FaultStage::Merge, "Fail! Header include cycle! Path: hash.h"),
+
+        PatternCase("an include with blanks after the hash is followed with exact includes")
+            .Given({{"greet.h", R"(#pragma once
+inline const char* greeting() { return "hello"; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#  include "greet.h"
+int main() { std::puts(greeting()); }
+)"}})
+            .Merge({"main.cpp"}, {"--exact-includes"})
+            .Prints("hello\n")
+            .Without({}, FaultStage::Compile, "greet.h: No such file or directory"),
+
+        // The table names functions the source defines, so it can only stand where it is.
+        PatternCase("a jump table included inside a function body expands where it stands")
+            .Given({{"src/ops.h", R"(#pragma once
+int apply(int op, int a, int b);
+)"},
+                    {"src/tab.h", R"(add,
+sub,
+)"},
+                    {"src/ops.cpp", R"(#include "ops.h"
+static int add(int a, int b) { return a + b; }
+static int sub(int a, int b) { return a - b; }
+int apply(int op, int a, int b) {
+    static int (*const table[])(int, int) = {
+#include "tab.h"
+    };
+    return table[op](a, b);
+}
+)"},
+                    {"src/main.cpp", R"(#include <cstdio>
+#include "ops.h"
+int main() { std::printf("%d %d\n", apply(0, 5, 3), apply(1, 5, 3)); }
+)"}})
+            .Merge({"src/main.cpp", "src/ops.cpp"}, {"--inline", "tab.h"})
+            .Prints("8 2\n")
+            .Without({}, FaultStage::Compile, "does not name a type"),
+
+        // The implementation needs the class above it, and a header of its own.
+        PatternCase("an implementation header included at a header's end expands there")
+            .Given({{"box.h", R"(#pragma once
+template <typename T>
+struct Box {
+    T value;
+    T scaled() const;
+};
+#include "impl.h"
+)"},
+                    {"impl.h", R"(#pragma once
+#include "factor.h"
+template <typename T>
+T Box<T>::scaled() const {
+    return value * kFactor;
+}
+)"},
+                    {"factor.h", R"(#pragma once
+constexpr int kFactor = 3;
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "box.h"
+int main() { std::printf("%d\n", Box<int>{14}.scaled()); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "impl.h"})
+            .Prints("42\n")
+            .Without({}, FaultStage::Compile, "expected initializer before"),
+
+        // Merged into the header, the definitions reach every file that includes it: here a
+        // program built against the merged library.
+        PatternCase("a private header of definitions stays in the one source that includes it")
+            .Given({{"lib/lib.h", R"(#pragma once
+int twice(int x);
+int thrice(int x);
+)"},
+                    {"lib/defs-inl.h", R"(#pragma once
+#include "lib.h"
+int twice(int x) { return 2 * x; }
+)"},
+                    {"lib/lib.cpp", R"(#include "lib.h"
+#include "defs-inl.h"
+int thrice(int x) { return twice(x) + x; }
+)"},
+                    {"app/main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d %d\n", twice(4), thrice(4)); }
+)"}})
+            .Merge({"lib/lib.cpp"}, {"--inline", "defs-inl.h"})
+            .AlsoCompiles({"app/main.cpp"})
+            .OrdinaryFlags({"-I", "lib"})
+            .Prints("8 12\n")
+            .Without({}, FaultStage::Compile, "multiple definition of"),
+
+        PatternCase("an x-macro file included twice expands under each definition")
+            .Given({{"colors.def", R"(COLOR(red, 1)
+COLOR(green, 2)
+COLOR(blue, 4)
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+enum Color {
+#define COLOR(name, value) name = value,
+#include "colors.def"
+#undef COLOR
+};
+struct Named {
+    const char* name;
+    Color color;
+};
+static const Named kNamed[] = {
+#define COLOR(name, value) {#name, name},
+#include "colors.def"
+#undef COLOR
+};
+int main() {
+    for (const Named& entry : kNamed) {
+        std::printf("%s=%d\n", entry.name, static_cast<int>(entry.color));
+    }
+}
+)"}})
+            .Merge({"main.cpp"}, {"--file-extensions-inline", "def"})
+            .Prints("red=1\ngreen=2\nblue=4\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: colors.def"),
+
+        // The .inl uses a helper the source defines above the include.
+        PatternCase("an inl file included from a source expands there")
+            .Given({{"counter.h", R"(#pragma once
+struct Counter {
+    int value = 0;
+    int next();
+};
+)"},
+                    {"counter.inl", R"(int Counter::next() {
+    value += step();
+    return value;
+}
+)"},
+                    {"counter.cpp", R"(#include "counter.h"
+static int step() { return 3; }
+#include "counter.inl"
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "counter.h"
+int main() {
+    Counter counter;
+    counter.next();
+    std::printf("%d\n", counter.next());
+}
+)"}})
+            .Merge({"main.cpp", "counter.cpp"}, {"--file-extensions-inline", "inl"})
+            .Prints("6\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: counter.inl"),
+
+        PatternCase("an absent optional inl file inside ifdef is reported and the merge goes on")
+            .Given({{"widget.h", R"(#pragma once
+int widget_size();
+)"},
+                    {"widget.cpp", R"(#include "widget.h"
+int widget_size() { return 12; }
+#ifdef WIDGET_EXTRAS
+#include "widget_extras.inl"
+#endif
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "widget.h"
+int main() { std::printf("%d\n", widget_size()); }
+)"}})
+            .Merge({"main.cpp", "widget.cpp"}, {"--file-extensions-inline", "inl"})
+            .Complains(e2e::CannotOpen("widget_extras.inl"))
+            .Prints("12\n")
+            .Without({}, FaultStage::Merge,
+                     "Fail! File extension unknown #1! Path: widget_extras.inl"),
+
+        // <cstdio> is under no -I folder and must stay an include.
+        PatternCase("angle includes of the library's own headers are followed")
+            .Given({{"include/lib/a.h", R"(#pragma once
+#include <lib/b.h>
+inline int a() { return b() + 1; }
+)"},
+                    {"include/lib/b.h", R"(#pragma once
+inline int b() { return 41; }
+)"},
+                    {"src/main.cpp", R"(#include <cstdio>
+#include <lib/a.h>
+int main() { std::printf("%d\n", a()); }
+)"}})
+            .Merge({"src/main.cpp"}, {"--angle-includes", "-I", "include"})
+            .OrdinaryFlags({"-I", "include"})
+            .Prints("42\n")
+            .Without({"-I", "include"}, FaultStage::Compile, "lib/a.h: No such file or directory"),
+
+        // The source defines the macro empty; the same value keeps the redefinition silent.
+        PatternCase("a define before a source's includes moves to the top of the merged header")
+            .Given({{"lib.h", R"(#pragma once
+int lib_answer();
+#ifdef LIB_CORE
+#define LIB_BASE 40
+#endif
+)"},
+                    {"core.cpp", R"(#define LIB_CORE
+#include "lib.h"
+int lib_answer() { return LIB_BASE + 2; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d\n", lib_answer()); }
+)"}})
+            .Merge({"main.cpp", "core.cpp"}, {"-D", "LIB_CORE="})
+            .Prints("42\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
+        // The build writes config.h again after the merge; a merged copy would be stale.
+        PatternCase("a kept generated header stays an include and is not merged")
+            .Given({{"gen/config.h", R"(#pragma once
+#define LIB_VERSION "1.0"
+)"},
+                    {"src/main.cpp", R"(#include <cstdio>
+#include "config.h"
+int main() { std::printf("version %s\n", LIB_VERSION); }
+)"}})
+            .Merge({"src/main.cpp"}, {"-I", "gen", "--keep", "config.h"})
+            .RegeneratedAfterMerge({{"gen/config.h", R"(#pragma once
+#define LIB_VERSION "2.0"
+)"}})
+            .OrdinaryFlags({"-I", "gen"})
+            .MergedFlags({"-I", std::string(kTree) + "/gen"})
+            .Prints("version 2.0\n")
+            .Without({"-I", "gen"}, FaultStage::Output, "version 1.0\n"),
+
+        // Valid C that C++ rejects: a merged .cpp cannot be compiled as it comes.
+        PatternCase("a C code base merges into a C source")
+            .Given({{"list.h", R"(#pragma once
+int* make_list(int n);
+)"},
+                    {"list.c", R"(#include <stdlib.h>
+#include "list.h"
+int* make_list(int n) {
+    int* values = malloc((size_t)n * sizeof *values);
+    for (int i = 0; i < n; ++i) {
+        values[i] = i * i;
+    }
+    return values;
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include <stdlib.h>
+#include "list.h"
+int main(void) {
+    int* values = make_list(4);
+    printf("%d %d\n", values[2], values[3]);
+    free(values);
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "list.c"}, {"--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("4 9\n")
+            .Without({}, FaultStage::Compile, "invalid conversion from"),
+
+        // Exact recognition finds the header's include of its own source, for a mode this
+        // build never selects; the line must stay, while the source itself is still merged.
+        PatternCase("exact includes and a kept source compose for a header-only mode")
+            .Given({{"hash.h", R"(#ifndef HASH_H
+#define HASH_H
+unsigned hash_len(const char* text);
+#if defined(HASH_INLINE_ALL)
+#  include "hash.c"
+#endif
+#endif
+)"},
+                    {"hash.c", R"(#include "hash.h"
+unsigned hash_len(const char* text) {
+    unsigned n = 0;
+    while (text[n] != '\0') {
+        ++n;
+    }
+    return n;
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "hash.h"
+int main(void) {
+    printf("%u\n", hash_len("four"));
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "hash.c"},
+                   {"--exact-includes", "--keep", "hash.c", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("4\n")
+            .Without({"--exact-includes", "--out-source-ext", "c"}, FaultStage::Merge,
+                     "Fail! Header file includes a source file! Path: hash.h"),
+    };
+}
+
+class RealPatterns : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(RealPatterns, MergedPairPrintsWhatTheOrdinaryBuildPrints) {
+    const PatternCase& c = GetParam();
+    const e2e::TempDir tree;
+    const e2e::TempDir pair;
+    e2e::WriteTree(tree.Path(), c.tree);
+
+    const MergedBuild merged = BuildMerged(c, c.options, tree, pair);
+
+    const RunResult ordinaryCompile =
+        Compile(c, c.ordinaryFlags, Concat(c.inputs, c.consumers), tree.Path());
+    ASSERT_TRUE(Succeeded(ordinaryCompile))
+        << "the fixture itself does not build: " << Report(ordinaryCompile);
+    const RunResult ordinary = e2e::RunProgram(tree.Join("program"), {}, tree.Path());
+    ASSERT_TRUE(Succeeded(ordinary)) << Report(ordinary);
+    EXPECT_EQ(ordinary.out, c.output) << "the fixture's own output";
+
+    EXPECT_EQ(merged.merge.out, "");
+    EXPECT_EQ(merged.merge.err, c.complaint);
+    ASSERT_TRUE(Succeeded(merged.merge)) << "merge: " << Report(merged.merge);
+    ASSERT_TRUE(merged.compile && Succeeded(*merged.compile))
+        << "the merged pair does not compile alone: " << Report(*merged.compile)
+        << "\nmerged header:\n"
+        << e2e::ReadBytes(pair.Join(std::string(kOutBase) + ".h")).value_or("(none)")
+        << "\nmerged source:\n"
+        << e2e::ReadBytes(pair.Join(MergedSourceName(c.options))).value_or("(none)");
+    ASSERT_TRUE(merged.program && Succeeded(*merged.program)) << Report(*merged.program);
+    EXPECT_EQ(merged.program->out, ordinary.out);
+}
+
+TEST_P(RealPatterns, WithoutItsOptionsTheMergeShowsTheFault) {
+    const PatternCase& c = GetParam();
+    const e2e::TempDir tree;
+    const e2e::TempDir pair;
+    e2e::WriteTree(tree.Path(), c.tree);
+
+    const MergedBuild merged = BuildMerged(c, c.fault.options, tree, pair);
+
+    switch (c.fault.stage) {
+        case FaultStage::Merge:
+            ASSERT_TRUE(merged.merge.exited) << Report(merged.merge);
+            EXPECT_NE(merged.merge.status, 0);
+            EXPECT_NE(merged.merge.err.find(c.fault.symptom), std::string::npos)
+                << Report(merged.merge);
+            break;
+        case FaultStage::Compile:
+            ASSERT_TRUE(Succeeded(merged.merge)) << Report(merged.merge);
+            ASSERT_TRUE(merged.compile.has_value());
+            EXPECT_FALSE(Succeeded(*merged.compile));
+            EXPECT_NE(merged.compile->err.find(c.fault.symptom), std::string::npos)
+                << Report(*merged.compile);
+            break;
+        case FaultStage::Output:
+            ASSERT_TRUE(merged.program && Succeeded(*merged.program))
+                << Report(merged.compile ? *merged.compile : merged.merge);
+            EXPECT_EQ(merged.program->out, c.fault.symptom);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, RealPatterns, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PatternCase>& info) {
+                             return e2e::TestNameOf(info.param.name);
+                         });
+
+}  // namespace
