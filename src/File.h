@@ -38,6 +38,10 @@ public:
     // among them: what the header order goes by.
     std::vector<Waypath::Path> includes;
     FILE_TYPE type = UNDEFINED;
+    // What identifies the file (FileDictionary::IdentityOf its path), and the same for each
+    // entry of `includes`, worked out once while loading.
+    std::string identity;
+    std::vector<std::string> includeIdentities;
 
     // What the scan found: every include line with its context, and where the runs of kept
     // lines start (for #line directives).

@@ -21,19 +21,28 @@ void FileDictionary::BeginRun() {
 
 std::string FileDictionary::IdentityOf(const Waypath::Path& path) {
     std::string text = path.ToString();
-    if (path.IsAbsolute() || workingDirectory.empty()) {
+    if (workingDirectory.empty()) {
         return text;
     }
-    // A relative text form is normalised, so ".." can stand only at its start; anything
-    // else simply goes below the working directory.
-    if (text.compare(0, 2, "..") != 0) {
-        if (text == ".") {
-            return workingDirectory;
+    // A relative text form is normalised, so ".." can stand only at its start; any other
+    // relative path lies below the working directory as it is written.
+    if (!path.IsAbsolute()) {
+        if (text.compare(0, 2, "..") != 0) {
+            return text;
         }
-        return workingDirectory.back() == '/' ? workingDirectory + text
-                                              : workingDirectory + '/' + text;
+        text = (Waypath::Path(workingDirectory) + text).ToString();
     }
-    return (Waypath::Path(workingDirectory) + text).ToString();
+    // An absolute path below the working directory is known by its relative form, which
+    // keeps the keys short; any other by its absolute form.
+    if (text == workingDirectory) {
+        return ".";
+    }
+    const std::size_t prefix = workingDirectory.size() + (workingDirectory.back() == '/' ? 0 : 1);
+    if (text.size() > prefix && text.compare(0, workingDirectory.size(), workingDirectory) == 0 &&
+        text[prefix - 1] == '/') {
+        return text.substr(prefix);
+    }
+    return text;
 }
 
 std::optional<Fatal> FileDictionary::ReadFile(const Waypath::Path& path) {
@@ -46,8 +55,12 @@ std::optional<Fatal> FileDictionary::ReadFile(const Waypath::Path& path) {
 
 std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*& loaded,
                                                 bool asInline) {
+    return LoadRecord(path, IdentityOf(path), loaded, asInline);
+}
+
+std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::string identity,
+                                                File*& loaded, bool asInline) {
     loaded = nullptr;
-    std::string identity = IdentityOf(path);
     if (filesByPath.count(identity) != 0) {
         return Fatal::Line("Fail! File already loaded! Path: " + path.ToString());
     }
@@ -73,6 +86,7 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*
                 "Fail! Register its extension with --file-extensions-source or "
                 "--file-extensions-header.");
     }
+    file->identity = identity;
     filesByPath.emplace(std::move(identity), file);
 
     HeapPages::AdviseNewSteps();
@@ -102,7 +116,11 @@ bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {
 }
 
 File* FileDictionary::FindFile(const Waypath::Path& path) {
-    const auto found = filesByPath.find(IdentityOf(path));
+    return FindIdentity(IdentityOf(path));
+}
+
+File* FileDictionary::FindIdentity(const std::string& identity) {
+    const auto found = filesByPath.find(identity);
     return found == filesByPath.end() ? nullptr : found->second;
 }
 

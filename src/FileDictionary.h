@@ -21,7 +21,9 @@ class FileDictionary {
 public:
     // Forgets every record and takes the working directory that relative paths are below.
     static void BeginRun();
-    // The text that identifies the file a path names.
+    // The text that identifies the file a path names: its absolute lexical form, written
+    // relative to the working directory when it lies below it (so "a.h", "./a.h" and
+    // "CWD/a.h" give "a.h").
     static std::string IdentityOf(const Waypath::Path& path);
 
     // Loads one file that is not loaded yet: classifies it by extension, creates its record,
@@ -35,8 +37,12 @@ public:
     // An inline file is not classified by its extension.
     static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded,
                                            bool asInline = false);
+    // The same for a path whose identity the caller has worked out already.
+    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, std::string identity,
+                                           File*& loaded, bool asInline);
     // The record of the file this path names, or null.
     static File* FindFile(const Waypath::Path& path);
+    static File* FindIdentity(const std::string& identity);
     // How many files of this run could not be opened or read.
     static std::size_t UnreadableFiles();
 

@@ -36,10 +36,10 @@ bool Matches(const PathPatterns& patterns, const Waypath::Path& path) {
 // of that very file (an implementation header that includes its own header) is no
 // dependency of it.
 void TakeOnIncludes(File& into, const File& expanded) {
-    const std::string identity = FileDictionary::IdentityOf(into.path);
-    for (const Waypath::Path& include : expanded.includes) {
-        if (FileDictionary::IdentityOf(include) != identity) {
-            into.includes.push_back(include);
+    for (std::size_t i = 0; i < expanded.includes.size(); ++i) {
+        if (expanded.includeIdentities[i] != into.identity) {
+            into.includes.push_back(expanded.includes[i]);
+            into.includeIdentities.push_back(expanded.includeIdentities[i]);
         }
     }
 }
@@ -63,6 +63,7 @@ void FileParser::Configure(const Options& options) {
     scanOptions = ScanOptions();
     scanOptions.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scanOptions.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
+    scanOptions.contexts = options.warnConditional || options.warnMoved;
     angleIncludes = options.angleIncludes;
     inlinePatterns = PathPatterns(options.inlinePatterns);
     keepPatterns = PathPatterns(options.keepPatterns);
@@ -117,7 +118,8 @@ std::optional<Fatal> FileParser::Parse(File* file) {
         File* includer = walk.file;
         const Waypath::Path& target = *walk.targets[index];
         const std::size_t keptOffset = includer->scan.includes[index].keptOffset;
-        File* included = FileDictionary::FindFile(target);
+        std::string identity = FileDictionary::IdentityOf(target);
+        File* included = FileDictionary::FindIdentity(identity);
         const bool asInline = FileExtensions::IsInlineExtension(target.GetExtension()) ||
                               Matches(inlinePatterns, target);
 
@@ -134,7 +136,8 @@ std::optional<Fatal> FileParser::Parse(File* file) {
                 TakeOnIncludes(*includer, *included);
                 continue;
             }
-            if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(target, included, true)) {
+            if (std::optional<Fatal> fatal =
+                    FileDictionary::LoadRecord(target, std::move(identity), included, true)) {
                 return fatal;
             }
             if (included != nullptr) {
@@ -148,11 +151,13 @@ std::optional<Fatal> FileParser::Parse(File* file) {
         }
 
         includer->includes.push_back(target);
+        includer->includeIdentities.push_back(identity);
         if (included != nullptr) {
             includer->includedFiles[index] = included;
             continue;
         }
-        if (std::optional<Fatal> fatal = FileDictionary::LoadRecord(target, included)) {
+        if (std::optional<Fatal> fatal =
+                FileDictionary::LoadRecord(target, std::move(identity), included, false)) {
             return fatal;
         }
         if (included != nullptr) {

@@ -59,21 +59,35 @@ FileReader::Result FileReader::ReadText(const std::string& fileName, std::string
     }
     struct stat info {};
     const bool regular = ::fstat(file.Descriptor(), &info) == 0 && S_ISREG(info.st_mode);
+    // A regular file is read at the size it has when it is opened, into a text allocated
+    // once; anything else (a pipe, a device) is read in chunks up to its end.
     const std::size_t expected = regular ? static_cast<std::size_t>(info.st_size) : 0;
-    constexpr std::size_t kGrowth = 1 << 16;
     text.reserve(expected + 1);
-    text.resize(expected > 0 ? expected : kGrowth);
+    text.resize(expected);
     std::size_t filled = 0;
-    // A directory opens, and its first read fails (EISDIR), as does any I/O error.
-    while (ReadInto(file.Descriptor(), text, filled)) {
-        if (filled < text.size()) {
-            text.resize(filled);
-            if (!text.empty() && text.back() != '\n') {
-                text.push_back('\n');
+    bool readable = ReadInto(file.Descriptor(), text, filled);
+    if (readable && !regular) {
+        char chunk[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(file.Descriptor(), chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) {
+                continue;
             }
-            return Result::OK;
+            if (got <= 0) {
+                // A directory opens, and its first read fails (EISDIR), as does an I/O error.
+                readable = got == 0;
+                break;
+            }
+            text.append(chunk, static_cast<std::size_t>(got));
         }
-        text.resize(text.size() + kGrowth);
+        filled = text.size();
+    }
+    if (readable) {
+        text.resize(filled);
+        if (!text.empty() && text.back() != '\n') {
+            text.push_back('\n');
+        }
+        return Result::OK;
     }
     error = errno;
     text.clear();

@@ -463,7 +463,10 @@ private:
 
 class LineScan {
 public:
-    LineScan(std::string& text, const ScanOptions& options) : text_(text), options_(options) {}
+    LineScan(std::string& text, const ScanOptions& options)
+        : text_(text),
+          options_(options),
+          lexes_(options.mode == IncludeMode::EXACT || options.contexts) {}
 
     ScanResult Run() {
         // A final line without a line feed gets one, so that no kept line ever grows.
@@ -552,21 +555,23 @@ private:
         if (hashFirst) {
             FollowFindDepth(NameAfterHash(line, firstNonBlank).name);
         }
-        if (seen.present) {
-            FollowDirective(seen, line);
-            directiveLogicalLine_ = true;
-        } else if (!continuation) {
-            directiveLogicalLine_ = false;
-        }
+        if (lexes_) {
+            if (seen.present) {
+                FollowDirective(seen, line);
+                directiveLogicalLine_ = true;
+            } else if (!continuation) {
+                directiveLogicalLine_ = false;
+            }
 
-        const bool countsAsCode = !directiveLogicalLine_ && skipLevel_ == 0;
-        bool sawCode = false;
-        // Whether a line is code matters until code was seen, and around the guard.
-        const bool watchCode = countsAsCode && (!afterCode_ || guard_.WatchesCode());
-        lexer_.Lex(line.substr(lexFrom), countsAsCode, watchCode, braceDepth_, sawCode);
-        if (countsAsCode && sawCode) {
-            afterCode_ = true;
-            guard_.Code();
+            const bool countsAsCode = !directiveLogicalLine_ && skipLevel_ == 0;
+            bool sawCode = false;
+            // Whether a line is code matters until code was seen, and around the guard.
+            const bool watchCode = countsAsCode && (!afterCode_ || guard_.WatchesCode());
+            lexer_.Lex(line.substr(lexFrom), countsAsCode, watchCode, braceDepth_, sawCode);
+            if (countsAsCode && sawCode) {
+                afterCode_ = true;
+                guard_.Code();
+            }
         }
 
         if (keep) {
@@ -682,6 +687,8 @@ private:
 
     std::string& text_;
     const ScanOptions& options_;
+    // Comments, strings and braces are followed only where something depends on them.
+    const bool lexes_;
     ScanResult result_;
     CodeLexer lexer_;
     GuardTracker guard_;

@@ -26,6 +26,10 @@ struct ScanOptions {
     // Either way the include is recorded. When empty, quoted includes are dropped and angle
     // includes stay.
     std::function<bool(std::string_view name, bool angle)> follow;
+    // DEFAULT only: false leaves out the contexts that need comments, strings and braces
+    // followed (include guard, after code, after a define, brace depth), which saves most of
+    // the scan's time; the conditional depth is still counted.
+    bool contexts = true;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings

@@ -55,22 +55,35 @@ void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
     AppendKeptText(text, file, lineDirectives);
 }
 
+// The identities are worked out while loading; a record made some other way gets them here.
+void FillIdentities(File& file) {
+    if (file.identity.empty()) {
+        file.identity = FileDictionary::IdentityOf(file.path);
+    }
+    for (std::size_t include = file.includeIdentities.size(); include < file.includes.size();
+         ++include) {
+        file.includeIdentities.push_back(FileDictionary::IdentityOf(file.includes[include]));
+    }
+}
+
 // The include relation among the headers, by position in load order.
 struct HeaderGraph {
     explicit HeaderGraph(const std::vector<HeaderFile*>& headers)
         : pendingIncludes(headers.size(), 0), dependents(headers.size()) {
-        std::unordered_map<std::string, std::size_t> positionByPath;
-        positionByPath.reserve(headers.size());
+        // Views of the identities the records hold, which outlive the graph.
+        std::unordered_map<std::string_view, std::size_t> positionByIdentity;
+        positionByIdentity.reserve(headers.size());
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            positionByPath.emplace(FileDictionary::IdentityOf(headers[position]->path), position);
+            FillIdentities(*headers[position]);
+            positionByIdentity.emplace(headers[position]->identity, position);
         }
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            for (const Waypath::Path& include : headers[position]->includes) {
-                // Every entry counts, repeats included; one that names a source file is
-                // never emitted and so keeps its header waiting.
+            // Every entry counts, repeats included; one that names a source file is never
+            // emitted and so keeps its header waiting.
+            for (const std::string& include : headers[position]->includeIdentities) {
                 ++pendingIncludes[position];
-                const auto found = positionByPath.find(FileDictionary::IdentityOf(include));
-                if (found != positionByPath.end()) {
+                const auto found = positionByIdentity.find(include);
+                if (found != positionByIdentity.end()) {
                     dependents[found->second].push_back(position);
                 }
             }

@@ -125,7 +125,7 @@ std::optional<Fatal> Tool::Run(const Options& options) {
     FileParser::Configure(options);
     FileDictionary::BeginRun();
 
-    std::optional<Fatal> fatal = LoadAndMerge(options);
-    FileDictionary::Free();
-    return fatal;
+    // The records stay until the next run begins: a process that ends anyway need not take
+    // tens of thousands of them apart.
+    return LoadAndMerge(options);
 }

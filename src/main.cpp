@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
         arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
     }
 
+    // Either way no destructor runs: after a failure nothing more may happen, and after a
+    // run the system takes back the loaded texts faster than freeing them one by one would.
     if (std::optional<Fatal> fatal = Tool::Run(arguments)) {
         std::cerr << fatal->text << std::flush;
-        // Nothing more may happen: no destructor runs after a failure.
         std::quick_exit(fatal->status);
     }
-    return 0;
+    std::cout << std::flush;
+    std::quick_exit(0);
 }
