@@ -19,7 +19,8 @@ void LoadChain(int count) {
         for (int next = i + 1; next <= i + 2 && next < count; ++next) {
             header->includes.emplace_back("inc/h" + std::to_string(next) + ".h");
         }
-        header->content = "int h" + std::to_string(i) + ";\n";
+        header->text = FileText::FromString("int h" + std::to_string(i) + ";\n");
+        header->scan = LineScanner::ScanRuns(header->text.View());
         FileDictionary::files.emplace_back(header);
         FileDictionary::headerFiles.push_back(header);
         FileDictionary::filesByPath.emplace(header->path.ToString(), header);

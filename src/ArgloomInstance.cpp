@@ -1,6 +1,8 @@
 #include "ArgloomInstance.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "OptionTable.h"
 
@@ -19,8 +21,19 @@ std::vector<std::string> TextsOf(const Argl::Value& list) {
     return texts;
 }
 
-std::vector<std::string> ListOrEmpty(const Argl::Argloom& parser, const char* key) {
-    return parser.HasParam(key) ? TextsOf(parser[key]) : std::vector<std::string>();
+// The values of an option in a checked argument list, where every option stands once under
+// its long name: the arguments after it up to the next one that begins with "--".
+std::vector<std::string> ValuesAsWritten(const std::vector<std::string>& arguments,
+                                         std::string_view key) {
+    std::vector<std::string> values;
+    auto at = std::find(arguments.begin(), arguments.end(), key);
+    if (at == arguments.end()) {
+        return values;
+    }
+    for (++at; at != arguments.end() && at->compare(0, 2, "--") != 0; ++at) {
+        values.push_back(*at);
+    }
+    return values;
 }
 
 // A single-value option given without its value parses as no value at all.
@@ -84,11 +97,12 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     }
     options.sourceExtensions = TextsOf(parser["--file-extensions-source"]);
     options.headerExtensions = TextsOf(parser["--file-extensions-header"]);
-    options.inlineExtensions = ListOrEmpty(parser, "--file-extensions-inline");
-    options.includeDirs = ListOrEmpty(parser, "--include-dir");
-    options.inlinePatterns = ListOrEmpty(parser, "--inline");
-    options.keepPatterns = ListOrEmpty(parser, "--keep");
-    options.defines = ListOrEmpty(parser, "--define");
+    // Folders, patterns and defines are texts: "007" stays "007".
+    options.inlineExtensions = ValuesAsWritten(arguments, "--file-extensions-inline");
+    options.includeDirs = ValuesAsWritten(arguments, "--include-dir");
+    options.inlinePatterns = ValuesAsWritten(arguments, "--inline");
+    options.keepPatterns = ValuesAsWritten(arguments, "--keep");
+    options.defines = ValuesAsWritten(arguments, "--define");
 
     // Found out now rather than after the merge, so a bad command line writes nothing.
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--depfile", options.depFile)) {

@@ -11,9 +11,10 @@
 // The program's option table and the one place that reads the parsed command line.
 class Cmdline {
 public:
-    // Parses the arguments (without the program name) with the tool's option table and fills
-    // the options. A missing --in or a value of the wrong type comes back as the parser's
-    // "Fatal error:" line with its status; nothing is printed here.
+    // Parses the arguments (without the program name, checked and with every option once
+    // under its long name) with the tool's option table and fills the options. A missing --in or a
+    // value of the wrong type comes back as the parser's "Fatal error:" line with its status;
+    // nothing is printed here.
     static std::optional<Fatal> ReadOptions(const std::vector<std::string>& arguments,
                                             Options& options);
 

@@ -5,7 +5,8 @@
 
 class File;
 
-// With --warn-conditional, points out includes that stand inside #if/#ifdef/#ifndef ... #endif:
+// With --warn-conditional, points out quoted includes that stand inside #if/#ifdef/#ifndef ...
+// #endif:
 // merging moves the included text out of the condition, which can change what the code means.
 // The file's own include guard does not count: the merged header has one of its own.
 class ConditionalIncludes {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "LineScanner.h"
 #include "Waypath.h"
 
@@ -32,8 +33,8 @@ public:
 
     Waypath::Path path;
     Waypath::Path directory;
-    // The kept text once the file is parsed.
-    std::string content;
+    // The file's bytes as they are on disk; the scan says which runs of them are kept.
+    FileText text;
     // The files it includes, in include order, the includes of the inline files it expands
     // among them: what the header order goes by.
     std::vector<Waypath::Path> includes;
@@ -50,4 +51,7 @@ public:
     std::vector<const File*> includedFiles;
     // In kept-text order.
     std::vector<Expansion> expansions;
+
+    // The kept text as one string (the merge writes it from the runs instead).
+    std::string KeptText() const { return LineScanner::KeptText(text.View(), scan); }
 };

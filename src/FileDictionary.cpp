@@ -3,7 +3,6 @@
 #include "Console.h"
 #include "FileExtensions.h"
 #include "FileParser.h"
-#include "FileReader.h"
 #include "HeapPages.h"
 
 std::vector<std::unique_ptr<File>> FileDictionary::files;
@@ -90,23 +89,21 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
     filesByPath.emplace(std::move(identity), file);
 
     HeapPages::AdviseNewSteps();
-    std::string text;
     int error = 0;
-    switch (FileReader::ReadText(path.ToString(), text, error)) {
-        case FileReader::Result::CANNOT_OPEN:
+    switch (FileText::Load(path.ToString(), file->text, error)) {
+        case FileText::Result::CANNOT_OPEN:
             Console::Fail("Fail! Unable to open ifilestream! Path: ", path);
             Console::FailReason(error);
             ++unreadableFiles;
             return std::nullopt;
-        case FileReader::Result::CANNOT_READ:
+        case FileText::Result::CANNOT_READ:
             Console::Fail("Fail! Unable to read ifilestream! Path: ", path);
             Console::FailReason(error);
             ++unreadableFiles;
             return std::nullopt;
-        case FileReader::Result::OK:
+        case FileText::Result::OK:
             break;
     }
-    file->content = std::move(text);
     loaded = file;
     return std::nullopt;
 }

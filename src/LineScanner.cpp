@@ -463,31 +463,44 @@ private:
 
 class LineScan {
 public:
-    LineScan(std::string& text, const ScanOptions& options)
-        : text_(text),
+    // With `compacted`, the text is reduced in place; without, `raw` stays as it is and the
+    // kept lines are given as runs of it.
+    LineScan(std::string* compacted, std::string_view raw, const ScanOptions& options)
+        : compacted_(compacted),
+          all_(raw),
           options_(options),
           lexes_(options.mode == IncludeMode::EXACT || options.contexts) {}
 
     ScanResult Run() {
-        // A final line without a line feed gets one, so that no kept line ever grows.
-        if (!text_.empty() && text_.back() != '\n') {
-            text_.push_back('\n');
+        if (compacted_ != nullptr) {
+            // A final line without a line feed gets one, so that no kept line ever grows.
+            if (!compacted_->empty() && compacted_->back() != '\n') {
+                compacted_->push_back('\n');
+            }
+            all_ = *compacted_;
         }
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
-        result_.linePoints.reserve(text_.size() / 256 + 1);
-        result_.includes.reserve(text_.size() / 1024 + 1);
-        const std::string_view all(text_);
-        nextInclude_ = all.find("#include");
-        nextPragma_ = all.find("#pragma once");
+        result_.linePoints.reserve(all_.size() / 256 + 1);
+        result_.includes.reserve(all_.size() / 1024 + 1);
+        nextInclude_ = all_.find("#include");
+        nextPragma_ = all_.find("#pragma once");
 
         std::size_t read = 0;
-        while (read < text_.size()) {
-            const std::size_t end = all.find('\n', read);
-            ScanLine(all.substr(read, end - read), read, end + 1);
+        while (read < all_.size()) {
+            const std::size_t end = all_.find('\n', read);
+            if (end == kNone) {
+                // Only an unchanged text can end without a line feed; the line is scanned as
+                // if it had one.
+                ScanLine(all_.substr(read), read, all_.size() + 1);
+                break;
+            }
+            ScanLine(all_.substr(read, end - read), read, end + 1);
             read = end + 1;
         }
         MoveRun();
-        text_.resize(write_);
+        if (compacted_ != nullptr) {
+            compacted_->resize(write_);
+        }
         FinishGuard();
         return std::move(result_);
     }
@@ -585,7 +598,7 @@ private:
     // `start` where it stands.
     bool Holds(std::size_t& found, std::string_view needle, std::size_t start, std::size_t next) {
         if (found != kNone && found < start) {
-            found = std::string_view(text_).find(needle, start);
+            found = all_.find(needle, start);
         }
         return found != kNone && found + needle.size() < next;
     }
@@ -672,20 +685,30 @@ private:
             MoveRun();
             runStart_ = start;
         }
-        runEnd_ = next;
+        runEnd_ = std::min(next, all_.size());
         write_ += next - start;
+        // The kept text ends with the line feed the last line lacks.
+        result_.addsFinalLineFeed = next > all_.size();
     }
 
     // Kept lines that stood together move as one block, once the block has ended.
     void MoveRun() {
         const std::size_t length = runEnd_ - runStart_;
+        if (length == 0) {
+            return;
+        }
+        if (compacted_ == nullptr) {
+            result_.keptRuns.push_back({runStart_, length});
+            return;
+        }
         const std::size_t target = write_ - length;
-        if (target != runStart_ && length > 0) {
-            std::memmove(&text_[target], &text_[runStart_], length);
+        if (target != runStart_) {
+            std::memmove(&(*compacted_)[target], &(*compacted_)[runStart_], length);
         }
     }
 
-    std::string& text_;
+    std::string* compacted_;
+    std::string_view all_;
     const ScanOptions& options_;
     // Comments, strings and braces are followed only where something depends on them.
     const bool lexes_;
@@ -720,7 +743,22 @@ private:
 }  // namespace
 
 ScanResult LineScanner::Scan(std::string& text, const ScanOptions& options) {
-    return LineScan(text, options).Run();
+    return LineScan(&text, text, options).Run();
+}
+
+ScanResult LineScanner::ScanRuns(std::string_view text, const ScanOptions& options) {
+    return LineScan(nullptr, text, options).Run();
+}
+
+std::string LineScanner::KeptText(std::string_view text, const ScanResult& result) {
+    std::string kept;
+    for (const KeptRun& run : result.keptRuns) {
+        kept.append(text.substr(run.rawOffset, run.length));
+    }
+    if (result.addsFinalLineFeed) {
+        kept.push_back('\n');
+    }
+    return kept;
 }
 
 std::string LineScanner::WithLineDirectives(std::string_view kept,

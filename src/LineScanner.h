@@ -72,9 +72,19 @@ struct LinePoint {
     std::size_t rawLine = 0;
 };
 
+// Lines of the raw text that stood together and are all kept.
+struct KeptRun {
+    std::size_t rawOffset = 0;
+    std::size_t length = 0;
+};
+
 struct ScanResult {
     // In file order.
     std::vector<IncludeRecord> includes;
+    // Only from ScanRuns: the kept text as runs of the raw text, in order, and whether it ends
+    // with a line feed that the raw text lacks (its last line was kept and has none).
+    std::vector<KeptRun> keptRuns;
+    bool addsFinalLineFeed = false;
     // In kept-text order; the first one stands at offset 0 unless nothing is kept.
     std::vector<LinePoint> linePoints;
 };
@@ -87,6 +97,11 @@ public:
     // `text` holds the raw bytes on entry and the kept text on return: every kept line ends
     // with a line feed, and a kept line's bytes move only when a line before it was dropped.
     static ScanResult Scan(std::string& text, const ScanOptions& options = {});
+    // The same scan over a text that it leaves as it is (a file mapped read-only): the kept
+    // text comes as runs of it. Offsets are those of the kept text Scan would leave.
+    static ScanResult ScanRuns(std::string_view text, const ScanOptions& options = {});
+    // The kept text that ScanRuns describes.
+    static std::string KeptText(std::string_view text, const ScanResult& result);
 
     // The kept text with LineDirectives::Directive(point.rawLine, pathText) put in before
     // each line point.

@@ -16,16 +16,52 @@
 
 namespace {
 
+// Hands out the kept text of a file, given by offsets into it, as runs of its bytes.
+class KeptRuns {
+public:
+    explicit KeptRuns(const File& file) : bytes_(file.text.View()), scan_(file.scan) {}
+
+    // The kept text from the last position given up to `to`.
+    void AppendUpTo(MergedText& text, std::size_t to) {
+        while (at_ < to && run_ < scan_.keptRuns.size()) {
+            const KeptRun& run = scan_.keptRuns[run_];
+            const std::size_t take = std::min(run.length - inRun_, to - at_);
+            text.AddBorrowed(bytes_.substr(run.rawOffset + inRun_, take));
+            at_ += take;
+            inRun_ += take;
+            if (inRun_ == run.length) {
+                ++run_;
+                inRun_ = 0;
+            }
+        }
+        // Only the line feed that the file's last line lacks can be left.
+        if (at_ < to && scan_.addsFinalLineFeed) {
+            text.AddOwn("\n");
+            at_ = to;
+        }
+    }
+
+    void AppendRest(MergedText& text) { AppendUpTo(text, kEnd); }
+
+private:
+    static constexpr std::size_t kEnd = std::string_view::npos;
+
+    std::string_view bytes_;
+    const ScanResult& scan_;
+    std::size_t at_ = 0;  // in the kept text
+    std::size_t run_ = 0;
+    std::size_t inRun_ = 0;
+};
+
 // The kept text of a file with the inline files it expands put in where they were included,
 // and with --line-directives a #line before each run of lines. After an expanded file, the
 // including file's next line gets its own directive, since its include line was dropped.
 void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
     constexpr std::size_t kNever = std::string_view::npos;
-    const std::string_view content = file.content;
     const std::string pathText = lineDirectives ? file.path.ToString() : std::string();
+    KeptRuns kept(file);
     auto expansion = file.expansions.begin();
     auto point = file.scan.linePoints.begin();
-    std::size_t at = 0;
     for (;;) {
         const std::size_t nextExpansion =
             expansion != file.expansions.end() ? expansion->keptOffset : kNever;
@@ -35,8 +71,7 @@ void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
         if (stop == kNever) {
             break;
         }
-        text.AddBorrowed(content.substr(at, stop - at));
-        at = stop;
+        kept.AppendUpTo(text, stop);
         if (nextExpansion == stop) {
             AppendKeptText(text, *expansion->file, lineDirectives);
             ++expansion;
@@ -45,7 +80,7 @@ void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
             ++point;
         }
     }
-    text.AddBorrowed(content.substr(at));
+    kept.AppendRest(text);
 }
 
 void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {

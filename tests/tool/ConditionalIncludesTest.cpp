@@ -38,8 +38,8 @@ TEST(ConditionalIncludesTest, FindsQuotedIncludesInsideConditionalBlocks) {
     };
     for (const auto& c : cases) {
         File file(Waypath::Path("a.h"), HEADER);
-        file.content = c.text;
-        file.scan = LineScanner::Scan(file.content);
+        file.text = FileText::FromString(c.text);
+        file.scan = LineScanner::ScanRuns(file.text.View());
         EXPECT_EQ(ConditionalIncludes::Find(file), c.lines) << "text: " << c.text;
     }
 }

@@ -34,7 +34,7 @@ std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
         if (ready == remaining.end()) {
             return "no ready header";
         }
-        text += "\n/*** " + (*ready)->path.ToString() + " ***/\n\n" + (*ready)->content;
+        text += "\n/*** " + (*ready)->path.ToString() + " ***/\n\n" + (*ready)->KeptText();
         emitted.insert((*ready)->path.ToString());
         remaining.erase(ready);
     }

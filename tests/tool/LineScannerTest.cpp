@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,61 @@ TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
                                    {IncludeMode::EXACT, false, {}});
     EXPECT_TRUE(exact.result.includes.at(0).context.inConditional);
     EXPECT_EQ(LineScanner::ConditionalLines(exact.result), std::vector<std::size_t>{3});
+}
+
+// Texts made of the pieces that the scan treats specially, so that random ones hit the edges:
+// continued lines, blank lines, includes, pragmas, comments, strings and a missing last line
+// feed.
+std::string RandomText(std::mt19937& random) {
+    static const char* const kPieces[] = {
+        "int a;",
+        "\n",
+        "  \t",
+        "\\",
+        "#include \"a.h\"",
+        "#include <b.h>",
+        "#pragma once",
+        "/*",
+        "*/",
+        "//",
+        "\"",
+        "'",
+        "{",
+        "}",
+        "\r",
+        "#if 0",
+        "#endif",
+        "#  include \"c.h\"",
+    };
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::string text;
+    for (int i = length(random); i > 0; --i) {
+        text += kPieces[piece(random)];
+    }
+    return text;
+}
+
+TEST(LineScannerTest, ScanningWithoutChangingTheTextGivesWhatTheReducingScanGives) {
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string raw = RandomText(random);
+        for (const IncludeMode mode : {IncludeMode::DEFAULT, IncludeMode::EXACT}) {
+            const ScanOptions options{mode, true, {}};
+            const Scanned reduced = ScanText(raw, options);
+            const ScanResult runs = LineScanner::ScanRuns(raw, options);
+            ASSERT_EQ(LineScanner::KeptText(raw, runs), reduced.kept) << "raw: " << raw;
+            ASSERT_EQ(NamesOf(runs), NamesOf(reduced.result)) << "raw: " << raw;
+            ASSERT_EQ(
+                LineScanner::WithLineDirectives(reduced.kept, runs.linePoints, "p.h"),
+                LineScanner::WithLineDirectives(reduced.kept, reduced.result.linePoints, "p.h"))
+                << "raw: " << raw;
+            for (std::size_t i = 0; i < runs.includes.size(); ++i) {
+                ASSERT_EQ(runs.includes[i].keptOffset, reduced.result.includes[i].keptOffset)
+                    << "raw: " << raw;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -204,6 +204,21 @@ std::vector<ToolCase> WarnConditionalCases() {
     };
 }
 
+std::vector<ToolCase> WarnConditionalStaysCases() {
+    return {
+        ToolCase("warn conditional leaves out includes whose text stays where it stands")
+            .Given({{"main.cpp",
+                     "#ifdef X\n#include <t.h>\n#include \"x.inl\"\n#include \"k.h\"\n#endif\n"},
+                    {"inc/t.h", "int t;\n"},
+                    {"x.inl", "int xi;\n"}})
+            .Run({"-q", "--warn-conditional", "--angle-includes", "-I", "inc",
+                  "--file-extensions-inline", "inl", "--keep", "k.h", "-i", "main.cpp"})
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#ifdef X\nint xi;\n"
+                      "#include \"k.h\"\n#endif\n\n"}}),
+    };
+}
+
 std::vector<ToolCase> WarnMovedCases() {
     return {
         ToolCase("warn moved names each include of a header moved out of its context")
@@ -292,6 +307,11 @@ std::vector<ToolCase> OutputShapeCases() {
                       "#pragma once\n#define ONE 1\n#define EMPTY\n#define VALUE 2\n"
                       "#define SPACED a b\n\n/*** a.h ***/\n\nint a;\n"}}),
 
+        ToolCase("define names and include folders are used as written even when numeric")
+            .Given({{"a.cpp", "#include \"x.h\"\n"}, {"007/x.h", "int x;\n"}})
+            .Run({"-q", "-D", "007", "-I", "007", "-i", "a.cpp"})
+            .Writes({{"merged.h", "#pragma once\n#define 007 1\n\n/*** 007/x.h ***/\n\nint x;\n"}}),
+
         ToolCase("a prepended file opens both outputs")
             .Given({{"LICENSE", "// Licence: MIT"}, {"a.cpp", "int a;\n"}})
             .Run({"-q", "--prepend", "LICENSE", "-D", "X", "-i", "a.cpp"})
@@ -345,6 +365,8 @@ INSTANTIATE_TEST_SUITE_P(LineDirectives, Options, ::testing::ValuesIn(LineDirect
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnConditional, Options, ::testing::ValuesIn(WarnConditionalCases()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(WarnConditionalStays, Options,
+                         ::testing::ValuesIn(WarnConditionalStaysCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnMoved, Options, ::testing::ValuesIn(WarnMovedCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Strict, Options, ::testing::ValuesIn(StrictCases()), CaseName);
