@@ -204,6 +204,76 @@ std::vector<ToolCase> WarnConditionalCases() {
     };
 }
 
+std::vector<ToolCase> WholePairCases() {
+    return {
+        ToolCase("a folder in place of the source output leaves the old header as it was")
+            .Given({{"a.cpp", "int a;\n"}, {"merged.h", "old header\n"}, {"merged.cpp/x", ""}})
+            .Run({"-i", "a.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
+            .Complains("Fail! Unable to open ofilestream for merged.cpp\n" +
+                       Reason("Is a directory"))
+            .Exits(255)
+            .Writes({{"merged.h", "old header\n"}, {"merged.cpp/x", ""}}),
+
+        ToolCase("an output that is a symbolic link is written through the link")
+            .Given({{"a.cpp", "int a;\n"}, {"real/lib.cpp", "old\n"}, {"real/lib.h", "old\n"}})
+            .Symlink("lib.cpp", "real/lib.cpp")
+            .Run({"-q", "-o", "lib", "-i", "a.cpp"})
+            .Writes({{"real/lib.cpp", "#include \"lib.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"},
+                     {"lib.h", "#pragma once\n"},
+                     {"real/lib.h", "old\n"}}),
+    };
+}
+
+std::vector<ToolCase> InlineAndKeepCases() {
+    return {
+        ToolCase("inline files that include each other end the run naming the circle")
+            .Given({{"main.cpp", "#include \"a.inc\"\n"},
+                    {"a.inc", "int a;\n#include \"b.inc\"\n"},
+                    {"b.inc", "int b;\n#include \"a.inc\"\n"}})
+            .Run({"-q", "--file-extensions-inline", "inc", "-i", "main.cpp"})
+            .Complains("Fail! Inline files include each other! Path: a.inc\n"
+                       "Fail! Cycle: a.inc includes b.inc\n"
+                       "Fail! Cycle: b.inc includes a.inc\n")
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("an expanded file gets its own line directives and the includer resumes after it")
+            .Given({{"main.cpp", "int a;\n#include \"t.inl\"\nint b;\n"},
+                    {"t.inl", "// table\n\nint t;\n"}})
+            .Run({"-q", "--line-directives", "--inline", "t.inl", "-i", "main.cpp"})
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#line 1 \"main.cpp\"\n"
+                      "int a;\n#line 1 \"t.inl\"\n// table\n#line 3 \"t.inl\"\nint t;\n"
+                      "#line 3 \"main.cpp\"\nint b;\n\n"}}),
+
+        ToolCase("a header included from an inline file comes before the header expanding it")
+            .Given({{"lib.h", "#include \"lib.inl\"\nint lib();\n"},
+                    {"lib.inl", "#include \"base.h\"\nint inl = base;\n"},
+                    {"base.h", "extern int base;\n"},
+                    {"main.cpp", "#include \"lib.h\"\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "-i", "main.cpp"})
+            .Writes({{"merged.h",
+                      "#pragma once\n\n/*** base.h ***/\n\nextern int base;\n\n/*** lib.h ***/\n\n"
+                      "int inl = base;\nint lib();\n"}}),
+
+        ToolCase("a kept include stays as written and its file is neither read nor merged")
+            .Given({{"main.cpp", "#include \"gen/config.hh\"\nint main() {}\n"}})
+            .Run({"--keep", "config.hh", "-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + MergeLines())
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n"
+                      "#include \"gen/config.hh\"\nint main() {}\n\n"}}),
+
+        ToolCase("an input is merged even when it matches a keep pattern")
+            .Given({{"config.h", "int config;\n"}, {"main.cpp", "#include \"config.h\"\n"}})
+            .Run({"-q", "--keep", "config.h", "-i", "config.h", "main.cpp"})
+            .Writes({{"merged.h", "#pragma once\n\n/*** config.h ***/\n\nint config;\n"},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#include \"config.h\"\n\n"}}),
+    };
+}
+
 std::vector<ToolCase> WarnConditionalStaysCases() {
     return {
         ToolCase("warn conditional leaves out includes whose text stays where it stands")
@@ -364,6 +434,9 @@ INSTANTIATE_TEST_SUITE_P(DepFile, Options, ::testing::ValuesIn(DepFileCases()), 
 INSTANTIATE_TEST_SUITE_P(LineDirectives, Options, ::testing::ValuesIn(LineDirectiveCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnConditional, Options, ::testing::ValuesIn(WarnConditionalCases()),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(WholePair, Options, ::testing::ValuesIn(WholePairCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(InlineAndKeep, Options, ::testing::ValuesIn(InlineAndKeepCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnConditionalStays, Options,
                          ::testing::ValuesIn(WarnConditionalStaysCases()), CaseName);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 
 namespace e2e {
@@ -40,6 +42,9 @@ void RunAndCheck(const std::string& binary, const ToolCase& c) {
     };
 
     WriteTree(dir.Path(), c.files);
+    for (const auto& [link, target] : c.links) {
+        ASSERT_EQ(::symlink(target.c_str(), dir.Join(link).c_str()), 0) << link;
+    }
     std::vector<std::string> args;
     for (const std::string& arg : c.args) {
         args.push_back(expand(arg));

@@ -23,6 +23,11 @@ struct ToolCase {
         files = std::move(tree);
         return *this;
     }
+    // A symbolic link at `link` (below the run's folder) pointing to `target` as written.
+    ToolCase& Symlink(std::string link, std::string target) {
+        links.emplace_back(std::move(link), std::move(target));
+        return *this;
+    }
     ToolCase& Run(std::vector<std::string> arguments) {
         args = std::move(arguments);
         return *this;
@@ -57,6 +62,7 @@ struct ToolCase {
 
     std::string name;
     std::vector<FixtureFile> files;
+    std::vector<std::pair<std::string, std::string>> links;
     std::vector<std::string> args;
     std::string out;
     std::string err;
