@@ -23,7 +23,8 @@ void LoadChain(int count) {
         header->scan = LineScanner::ScanRuns(header->text.View());
         FileDictionary::files.emplace_back(header);
         FileDictionary::headerFiles.push_back(header);
-        FileDictionary::filesByPath.emplace(header->path.ToString(), header);
+        header->identity = FileDictionary::IdentityOf(header->path);
+        FileDictionary::filesByPath.Insert(header);
     }
 }
 

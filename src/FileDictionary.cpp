@@ -8,7 +8,7 @@
 std::vector<std::unique_ptr<File>> FileDictionary::files;
 std::vector<HeaderFile*> FileDictionary::headerFiles;
 std::vector<SourceFile*> FileDictionary::sourceFiles;
-std::unordered_map<std::string, File*> FileDictionary::filesByPath;
+IdentityIndex FileDictionary::filesByPath;
 std::string FileDictionary::workingDirectory;
 std::size_t FileDictionary::unreadableFiles = 0;
 
@@ -60,7 +60,7 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*
 std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::string identity,
                                                 File*& loaded, bool asInline) {
     loaded = nullptr;
-    if (filesByPath.count(identity) != 0) {
+    if (filesByPath.Find(identity) != nullptr) {
         return Fatal::Line("Fail! File already loaded! Path: " + path.ToString());
     }
     Console::Progress("Reading file: ", path);
@@ -85,8 +85,8 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
                 "Fail! Register its extension with --file-extensions-source or "
                 "--file-extensions-header.");
     }
-    file->identity = identity;
-    filesByPath.emplace(std::move(identity), file);
+    file->identity = std::move(identity);
+    filesByPath.Insert(file);
 
     HeapPages::AdviseNewSteps();
     int error = 0;
@@ -109,7 +109,7 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {
-    return filesByPath.count(IdentityOf(path)) != 0;
+    return filesByPath.Find(IdentityOf(path)) != nullptr;
 }
 
 File* FileDictionary::FindFile(const Waypath::Path& path) {
@@ -117,8 +117,7 @@ File* FileDictionary::FindFile(const Waypath::Path& path) {
 }
 
 File* FileDictionary::FindIdentity(const std::string& identity) {
-    const auto found = filesByPath.find(identity);
-    return found == filesByPath.end() ? nullptr : found->second;
+    return filesByPath.Find(identity);
 }
 
 std::size_t FileDictionary::UnreadableFiles() {
@@ -138,7 +137,7 @@ const std::vector<SourceFile*>* FileDictionary::GetAllSourceFiles() {
 }
 
 void FileDictionary::Free() {
-    filesByPath.clear();
+    filesByPath.Clear();
     headerFiles.clear();
     sourceFiles.clear();
     files.clear();

@@ -9,6 +9,7 @@
 #include "Fatal.h"
 #include "File.h"
 #include "HeaderFile.h"
+#include "IdentityIndex.h"
 #include "InlineFile.h"
 #include "SourceFile.h"
 #include "Waypath.h"
@@ -57,7 +58,7 @@ public:
     static std::vector<HeaderFile*> headerFiles;
     static std::vector<SourceFile*> sourceFiles;
     // Index of `files` by identity, so that looking a path up does not scan every record.
-    static std::unordered_map<std::string, File*> filesByPath;
+    static IdentityIndex filesByPath;
 
 private:
     static std::string workingDirectory;

@@ -150,16 +150,17 @@ std::optional<Fatal> FileParser::Parse(File* file) {
             continue;
         }
 
-        includer->includes.push_back(target);
         includer->includeIdentities.push_back(identity);
         if (included != nullptr) {
             includer->includedFiles[index] = included;
+            includer->includes.push_back(std::move(*walk.targets[index]));
             continue;
         }
         if (std::optional<Fatal> fatal =
                 FileDictionary::LoadRecord(target, std::move(identity), included, false)) {
             return fatal;
         }
+        includer->includes.push_back(std::move(*walk.targets[index]));
         if (included != nullptr) {
             includer->includedFiles[index] = included;
             walks.push_back(begin(included));  // `walk` and `target` are not used after this
