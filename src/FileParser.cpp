@@ -64,6 +64,7 @@ void FileParser::Configure(const Options& options) {
     scanOptions.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scanOptions.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
     scanOptions.contexts = options.warnConditional || options.warnMoved;
+    scanOptions.linePoints = options.lineDirectives;
     angleIncludes = options.angleIncludes;
     inlinePatterns = PathPatterns(options.inlinePatterns);
     keepPatterns = PathPatterns(options.keepPatterns);

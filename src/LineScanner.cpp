@@ -480,7 +480,9 @@ public:
             all_ = *compacted_;
         }
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
-        result_.linePoints.reserve(all_.size() / 256 + 1);
+        if (options_.linePoints) {
+            result_.linePoints.reserve(all_.size() / 256 + 1);
+        }
         result_.includes.reserve(all_.size() / 1024 + 1);
         nextInclude_ = all_.find("#include");
         nextPragma_ = all_.find("#pragma once");
@@ -589,7 +591,7 @@ private:
 
         if (keep) {
             KeepLine(line, start, next);
-        } else {
+        } else if (options_.linePoints) {
             earlyMatches_.Add(number_, line);
         }
     }
@@ -676,11 +678,13 @@ private:
     }
 
     void KeepLine(std::string_view line, std::size_t start, std::size_t next) {
-        const std::size_t matched = earlyMatches_.Match(number_, line);
-        if (lastMatched_ == 0 || matched != lastMatched_ + 1) {
-            result_.linePoints.push_back({write_, matched});
+        if (options_.linePoints) {
+            const std::size_t matched = earlyMatches_.Match(number_, line);
+            if (lastMatched_ == 0 || matched != lastMatched_ + 1) {
+                result_.linePoints.push_back({write_, matched});
+            }
+            lastMatched_ = matched;
         }
-        lastMatched_ = matched;
         if (runEnd_ != start) {
             MoveRun();
             runStart_ = start;

@@ -30,6 +30,8 @@ struct ScanOptions {
     // followed (include guard, after code, after a define, brace depth), which saves most of
     // the scan's time; the conditional depth is still counted.
     bool contexts = true;
+    // False leaves out the line points (only #line directives need them).
+    bool linePoints = true;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings

@@ -45,7 +45,7 @@ std::optional<Fatal> LoadInputs(const Options& options) {
     return std::nullopt;
 }
 
-void WarnAboutMovedIncludes(const Options& options) {
+void WarnAboutIncludes(const Options& options) {
     for (const auto& file : *FileDictionary::GetAllFiles()) {
         if (options.warnConditional) {
             ConditionalIncludes::Warn(*file);
@@ -74,7 +74,7 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
     if (options.strict && FileDictionary::UnreadableFiles() > 0) {
         return Fatal::Silent();
     }
-    WarnAboutMovedIncludes(options);
+    WarnAboutIncludes(options);
 
     if (options.listOnly) {
         return Listing::Print();
