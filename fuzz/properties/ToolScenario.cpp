@@ -492,14 +492,21 @@ void CheckFailure(Verdict& verdict, const ToolOutcome& outcome) {
     CheckCycleLines(verdict, errLines, "Fail! Header include cycle! Path: ", true);
 }
 
-void CheckParserFailure(Verdict& verdict, const ToolOutcome& outcome) {
+void CheckParserFailure(Verdict& verdict, const ToolScenario& scenario,
+                        const ToolOutcome& outcome) {
+    // The line quotes the values it refused, and a value from a response file may hold a line
+    // feed; no other line may follow.
+    const std::vector<std::string>& args = RunArguments(scenario);
+    const bool valuesHoldLineFeeds =
+        std::any_of(args.begin(), args.end(),
+                    [](const std::string& arg) { return arg.find('\n') != std::string::npos; });
     const char* line = outcome.status == 14
                            ? "Fatal error: Missing required command-line parameter "
                            : "Fatal error: Command-line parameter value-type "
                              "mismatch at ";
     verdict.Expect(outcome.out.empty(), "a parser failure after output");
     verdict.Expect(StartsWith(outcome.err, line) && EndsWith(outcome.err, "\"!") &&
-                       outcome.err.find('\n') == std::string::npos,
+                       (valuesHoldLineFeeds || outcome.err.find('\n') == std::string::npos),
                    "status " + std::to_string(outcome.status) + " with " + Quote(outcome.err));
 }
 
@@ -602,7 +609,7 @@ std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& ou
             break;
         case 14:
         case 15:
-            CheckParserFailure(verdict, outcome);
+            CheckParserFailure(verdict, scenario, outcome);
             break;
         default:
             verdict.Expect(false, "undocumented exit status " + std::to_string(outcome.status));
