@@ -158,7 +158,8 @@ std::string InWorkFolder(const std::string& name, const std::string& workFolder)
 }
 
 // Expands the response files among the arguments as the run will, after taming what each one
-// gives and writing the tamed arguments back into it when they differ; false when a response
+// gives (a line feed inside an argument becomes a blank, as no argument on the command line
+// holds one) and writing the tamed arguments back into it when they differ; false when a response
 // file cannot be read or nests too deeply, which ends the run before anything else.
 bool ExpandResponseFiles(const std::vector<std::string>& args, int depth,
                          const std::string& workFolder, std::vector<std::string>& expanded) {
@@ -174,7 +175,9 @@ bool ExpandResponseFiles(const std::vector<std::string>& args, int depth,
         }
         const std::vector<std::string> given = ResponseFiles::Split(text);
         std::vector<std::string> tamed;
-        for (const std::string& each : given) {
+        for (std::string each : given) {
+            // The check reads the console line by line, and paths and options appear there.
+            std::replace(each.begin(), each.end(), '\n', ' ');
             if (!IsQuietOption(each)) {
                 tamed.push_back(TameArgument(each, workFolder));
             }
@@ -474,20 +477,36 @@ void CheckCycleLines(Verdict& verdict, const std::vector<std::string_view>& errL
                    "the circle of " + Quote(start) + " does not close");
 }
 
-void CheckFailure(Verdict& verdict, const ToolOutcome& outcome) {
+// "Fail! Unknown option: ARG" and its hint are all that the run prints; ARG, and the value in
+// a "Write --KEY VALUE" hint, may hold line feeds when they come from a response file.
+void CheckUnknownOption(Verdict& verdict, const ToolScenario& scenario,
+                        const ToolOutcome& outcome) {
+    constexpr std::string_view kUnknown = "Fail! Unknown option: ";
+    const std::vector<std::string>& args = RunArguments(scenario);
+    const bool named = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
+        const std::string line = std::string(kUnknown) + arg + "\n";
+        const std::string_view hint =
+            std::string_view(outcome.err).substr(std::min(line.size(), outcome.err.size()));
+        return StartsWith(outcome.err, line) && EndsWith(hint, "\n") &&
+               IsUnknownOptionHint(hint.substr(0, hint.size() - 1));
+    });
+    verdict.Expect(named, "an unknown option without its argument and hint: " + Quote(outcome.err));
+    verdict.Expect(outcome.out.empty(), "an unknown option after output");
+}
+
+void CheckFailure(Verdict& verdict, const ToolScenario& scenario, const ToolOutcome& outcome) {
+    if (StartsWith(outcome.err, "Fail! Unknown option: ")) {
+        CheckUnknownOption(verdict, scenario, outcome);
+        return;
+    }
     std::string_view rest;
     const std::vector<std::string_view> errLines = CompleteLines(outcome.err, rest);
     verdict.Expect(rest.empty(), "standard error ends without a line feed");
-    verdict.Expect(!errLines.empty(), "status 255 without a line");
+    verdict.Expect(!errLines.empty() && StartsWith(errLines.back(), "Fail! "),
+                   "status 255 without a closing \"Fail! \" line");
     if (!verdict.Ok()) {
         return;
     }
-    const bool unknownOption =
-        errLines.size() >= 2 && StartsWith(errLines[errLines.size() - 2], "Fail! Unknown option: ");
-    verdict.Expect(unknownOption ? IsUnknownOptionHint(errLines.back())
-                                 : StartsWith(errLines.back(), "Fail! "),
-                   "status 255 without a closing \"Fail! \" line or hint");
-    verdict.Expect(!unknownOption || outcome.out.empty(), "an unknown option after output");
     CheckCycleLines(verdict, errLines, "Fail! Inline files include each other! Path: ", false);
     CheckCycleLines(verdict, errLines, "Fail! Header include cycle! Path: ", true);
 }
@@ -605,7 +624,7 @@ std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& ou
             CheckSuccess(verdict, scenario, outcome, workFolder);
             break;
         case 255:
-            CheckFailure(verdict, outcome);
+            CheckFailure(verdict, scenario, outcome);
             break;
         case 14:
         case 15:

@@ -20,7 +20,8 @@ namespace fuzzprops {
 // are tamed so that nothing the run reads or writes lies outside that root: a leading "/" of
 // an argument (also after joined "-I" or "@"), of a quoted text or of an angle-bracket name is
 // moved below the work folder, and no line or argument climbs by ".." more than kMaxClimb
-// times. A response file that the arguments name is tamed the same way when it is planted.
+// times. A response file that the arguments name is tamed the same way when it is planted,
+// and the arguments it gives hold no line feed.
 // A quiet option is dropped: the check reads the output names from the progress lines.
 struct ToolScenario {
     std::vector<std::string> args;  // without the program name
