@@ -361,10 +361,17 @@ void CheckMergedFiles(Verdict& verdict, const ToolScenario& scenario,
     }
     const std::string headerName(lines[headerAt].substr(kWriting.size()));
     const std::string sourceName(lines[headerAt + 1].substr(kWriting.size()));
-    // One base name, each with its own extension.
-    const auto baseOf = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
-    verdict.Expect(baseOf(headerName) == baseOf(sourceName),
-                   "output names " + Quote(headerName) + " and " + Quote(sourceName) + " differ");
+    verdict.Expect(scenario.options.has_value() && scenario.options->outBase,
+                   "status 0 for a command line that gives no output name");
+    if (!verdict.Ok()) {
+        return;
+    }
+    const Options& options = *scenario.options;
+    // One base name, each with its own extension (which may hold dots).
+    verdict.Expect(headerName == *options.outBase + "." + options.outHeaderExtension &&
+                       sourceName == *options.outBase + "." + options.outSourceExtension,
+                   "output names " + Quote(headerName) + " and " + Quote(sourceName) +
+                       " are not the base name with the asked extensions");
     const auto where = [&workFolder](const std::string& name) {
         return !name.empty() && name.front() == '/' ? name : workFolder + "/" + name;
     };
@@ -375,12 +382,6 @@ void CheckMergedFiles(Verdict& verdict, const ToolScenario& scenario,
     if (!verdict.Ok()) {
         return;
     }
-    verdict.Expect(scenario.options.has_value(),
-                   "status 0 for a command line that gives no options");
-    if (!verdict.Ok()) {
-        return;
-    }
-    const Options& options = *scenario.options;
     const std::string header = ReadWhole(where(headerName));
     const std::string source = ReadWhole(where(sourceName));
     const std::string prepended = scenario.prependText.value_or("");
@@ -477,21 +478,25 @@ void CheckCycleLines(Verdict& verdict, const std::vector<std::string_view>& errL
                    "the circle of " + Quote(start) + " does not close");
 }
 
-// "Fail! Unknown option: ARG" and its hint are all that the run prints; ARG, and the value in
-// a "Write --KEY VALUE" hint, may hold line feeds when they come from a response file.
+// "Fail! Unknown option: ARG" and its hint are all that the run prints, where ARG is an
+// argument as given or, for a joined "-D--x", what is left after splitting.
 void CheckUnknownOption(Verdict& verdict, const ToolScenario& scenario,
                         const ToolOutcome& outcome) {
     constexpr std::string_view kUnknown = "Fail! Unknown option: ";
-    const std::vector<std::string>& args = RunArguments(scenario);
-    const bool named = std::any_of(args.begin(), args.end(), [&](const std::string& arg) {
-        const std::string line = std::string(kUnknown) + arg + "\n";
-        const std::string_view hint =
-            std::string_view(outcome.err).substr(std::min(line.size(), outcome.err.size()));
-        return StartsWith(outcome.err, line) && EndsWith(hint, "\n") &&
-               IsUnknownOptionHint(hint.substr(0, hint.size() - 1));
-    });
-    verdict.Expect(named, "an unknown option without its argument and hint: " + Quote(outcome.err));
+    std::string_view rest;
+    const std::vector<std::string_view> errLines = CompleteLines(outcome.err, rest);
+    verdict.Expect(rest.empty() && errLines.size() == 2 && IsUnknownOptionHint(errLines[1]),
+                   "an unknown option without its hint: " + Quote(outcome.err));
     verdict.Expect(outcome.out.empty(), "an unknown option after output");
+    if (!verdict.Ok()) {
+        return;
+    }
+    const std::string_view unknown = errLines[0].substr(kUnknown.size());
+    const std::vector<std::string>& args = RunArguments(scenario);
+    verdict.Expect(
+        std::any_of(args.begin(), args.end(),
+                    [unknown](const std::string& arg) { return EndsWith(arg, unknown); }),
+        "the unknown option " + Quote(unknown) + " is no argument");
 }
 
 void CheckFailure(Verdict& verdict, const ToolScenario& scenario, const ToolOutcome& outcome) {
