@@ -145,11 +145,15 @@ std::string ResponseFileText(const std::vector<std::string>& args) {
     return text;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& bytes) {
+// The text of a file as the run reads it: a last line without its line feed gets one.
+bool ReadRegularFile(const std::string& path, std::string& text) {
     if (path.find('\0') != std::string::npos || !IsRegularFile(path)) {
         return false;
     }
-    bytes = ReadWhole(path);
+    text = ReadWhole(path);
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
     return true;
 }
 
@@ -606,9 +610,6 @@ void PlantScenario(ToolScenario& scenario, const std::string& workFolder) {
     if (options.prependFile) {
         std::string text;
         if (ReadRegularFile(InWorkFolder(*options.prependFile, workFolder), text)) {
-            if (!text.empty() && text.back() != '\n') {
-                text += '\n';
-            }
             scenario.prependText = std::move(text);
         }
     }
