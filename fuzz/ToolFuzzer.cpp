@@ -94,7 +94,7 @@ fuzzprops::ToolOutcome RunInProcess(const std::vector<std::string>& args) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Sandbox& sandbox = GetSandbox();
     ResetWorkFolder(sandbox);
-    const fuzzprops::ToolScenario scenario =
+    fuzzprops::ToolScenario scenario =
         fuzzprops::ScenarioFromBytes({reinterpret_cast<const char*>(data), size}, sandbox.work);
     fuzzprops::PlantScenario(scenario, sandbox.work);
 

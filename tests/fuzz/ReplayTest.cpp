@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArgsProperties.h"
+#include "InlineProperties.h"
 #include "LineProperties.h"
 #include "PathProperties.h"
 #include "ScannerProperties.h"
@@ -76,14 +77,14 @@ TEST(FuzzReplay, ExactIncludesStayOutOfCommentsAndStrings) {
     ReplayThrough("lines", fuzzprops::CheckExactIncludes);
 }
 
-// The fuzz target runs the program's main in a forked child; here the built binary runs in
-// the same sandbox layout.
+// The fuzz target calls the run in its own process; here the built binary runs in the same
+// sandbox layout.
 TEST(FuzzReplay, WholeProgramOutcomes) {
     ReplayThrough("tool", [](const std::string& bytes) {
         const e2e::TempDir root;
         const std::string work = fuzzprops::WorkFolderBelow(root.Path());
         fs::create_directories(work);
-        const fuzzprops::ToolScenario scenario = fuzzprops::ScenarioFromBytes(bytes, work);
+        fuzzprops::ToolScenario scenario = fuzzprops::ScenarioFromBytes(bytes, work);
         fuzzprops::PlantScenario(scenario, work);
         const e2e::RunResult run = e2e::RunProgram(TWOFOLD_BINARY, scenario.args, work);
 
@@ -95,6 +96,13 @@ TEST(FuzzReplay, WholeProgramOutcomes) {
         outcome.out = run.out;
         outcome.err = run.err;
         return fuzzprops::CheckToolOutcome(scenario, outcome, work);
+    });
+}
+
+TEST(FuzzReplay, InlineExpansionEndsAndIsSound) {
+    ReplayThrough("inline", [](const std::string& bytes) {
+        const e2e::TempDir root;
+        return fuzzprops::CheckInlineExpansion(bytes, root.Path() + "/tree");
     });
 }
 
