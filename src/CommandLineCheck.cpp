@@ -204,9 +204,18 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
     const OptionRow* nearest = nullptr;
     std::size_t nearestDistance = 0;
     for (const OptionRow& option : OptionTable::All()) {
-        const std::size_t distance = EditDistance(name, option.longName);
-        const bool near =
-            distance <= 2 || IsPrefixOf(name, option.longName) || IsPrefixOf(option.longName, name);
+        // Between a text and a prefix of it the distance is the difference in length, and it is
+        // never less than that difference: a long typo needs no table of distances.
+        const std::size_t lengthDifference = name.size() > option.longName.size()
+                                                 ? name.size() - option.longName.size()
+                                                 : option.longName.size() - name.size();
+        const bool prefix = IsPrefixOf(name, option.longName) || IsPrefixOf(option.longName, name);
+        if (!prefix && lengthDifference > 2) {
+            continue;
+        }
+        const std::size_t distance =
+            prefix ? lengthDifference : EditDistance(name, option.longName);
+        const bool near = prefix || distance <= 2;
         if (near && (nearest == nullptr || distance < nearestDistance)) {
             nearest = &option;
             nearestDistance = distance;
