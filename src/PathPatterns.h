@@ -5,8 +5,8 @@
 #include <vector>
 
 // The file patterns of --inline and --keep. A pattern matches a path that equals it or ends
-// with it at a "/" boundary ("ljumptab.h" matches "src/ljumptab.h", "common/xxhash.h" matches
-// "lib/common/xxhash.h"); "*" matches any run of characters inside one segment. A pattern
+// with it at a "/" boundary ("optab.h" matches "src/optab.h", "common/hash.h" matches
+// "lib/common/hash.h"); "*" matches any run of characters inside one segment. A pattern
 // that begins with "/" must match the whole path.
 class PathPatterns {
 public:

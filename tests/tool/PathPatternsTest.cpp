@@ -15,16 +15,16 @@ struct PatternCase {
 
 TEST(PathPatternsTest, MatchesWholeSegmentsFromTheEnd) {
     const std::vector<PatternCase> cases = {
-        {"ljumptab.h", "src/ljumptab.h", true},
-        {"ljumptab.h", "ljumptab.h", true},
-        {"ljumptab.h", "/abs/src/ljumptab.h", true},
-        {"jumptab.h", "src/ljumptab.h", false},  // not at a "/" boundary
-        {"common/xxhash.h", "lib/common/xxhash.h", true},
-        {"common/xxhash.h", "lib/uncommon/xxhash.h", false},
-        {"lib/common/xxhash.h", "common/xxhash.h", false},  // longer than the path
+        {"optab.h", "src/optab.h", true},
+        {"optab.h", "optab.h", true},
+        {"optab.h", "/abs/src/optab.h", true},
+        {"tab.h", "src/optab.h", false},  // not at a "/" boundary
+        {"common/hash.h", "lib/common/hash.h", true},
+        {"common/hash.h", "lib/uncommon/hash.h", false},
+        {"lib/common/hash.h", "common/hash.h", false},  // longer than the path
         {"*.inl", "src/json_value.inl", true},
         {"*.inl", "src/json.inl.h", false},
-        {"x*.c", "deps/xxhash.c", true},
+        {"h*.c", "deps/hash.c", true},
         {"src/*.h", "src/a.h", true},
         {"src/*.h", "src/sub/a.h", false},  // "*" stays inside one segment
         {"*/a.h", "src/sub/a.h", true},
