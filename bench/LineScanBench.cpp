@@ -8,8 +8,9 @@
 
 namespace {
 
-// Each run copies the text into a buffer kept from the run before, as both ways reduce in
-// place; fresh memory for every run would measure the page faults instead.
+// The old passes reduce in place, so each of their runs copies the text into a buffer kept
+// from the run before; fresh memory for every run would measure the page faults instead. The
+// scan leaves the text as it is.
 
 // About `bytes` of header-like code: a guard, includes at the top and in conditionals, blank
 // lines, comments, and function bodies with braces, strings and character literals.
@@ -63,10 +64,8 @@ BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosec
 void BM_LineScan(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, {}};
-    std::string text;
     for (auto _ : state) {
-        text.assign(code);
-        benchmark::DoNotOptimize(LineScanner::Scan(text, options));
+        benchmark::DoNotOptimize(LineScanner::Scan(code, options));
     }
     CountBytes(state, code);
 }
@@ -94,13 +93,11 @@ BENCHMARK(BM_OldLinePassesWarningsDirectives)
 
 void BM_LineScanWarningsDirectives(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
-    std::string text;
     for (auto _ : state) {
-        text.assign(code);
-        const ScanResult result = LineScanner::Scan(text);
+        const ScanResult result = LineScanner::Scan(code);
         benchmark::DoNotOptimize(LineScanner::ConditionalLines(result));
-        benchmark::DoNotOptimize(
-            LineScanner::WithLineDirectives(text, result.linePoints, "gen/gen.h"));
+        benchmark::DoNotOptimize(LineScanner::WithLineDirectives(
+            LineScanner::KeptText(code, result), result.linePoints, "gen/gen.h"));
     }
     CountBytes(state, code);
 }

@@ -20,7 +20,7 @@ void LoadChain(int count) {
             header->includes.emplace_back("inc/h" + std::to_string(next) + ".h");
         }
         header->text = FileText::FromString("int h" + std::to_string(i) + ";\n");
-        header->scan = LineScanner::ScanRuns(header->text.View());
+        header->scan = LineScanner::Scan(header->text.View());
         FileDictionary::files.emplace_back(header);
         FileDictionary::headerFiles.push_back(header);
         header->identity = FileDictionary::IdentityOf(header->path);

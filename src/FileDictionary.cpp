@@ -91,17 +91,17 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
     HeapPages::AdviseNewSteps();
     int error = 0;
     switch (FileText::Load(path.ToString(), file->text, error)) {
-        case FileText::Result::CANNOT_OPEN:
+        case FileReader::Result::CANNOT_OPEN:
             Console::Fail("Fail! Unable to open ifilestream! Path: ", path);
             Console::FailReason(error);
             ++unreadableFiles;
             return std::nullopt;
-        case FileText::Result::CANNOT_READ:
+        case FileReader::Result::CANNOT_READ:
             Console::Fail("Fail! Unable to read ifilestream! Path: ", path);
             Console::FailReason(error);
             ++unreadableFiles;
             return std::nullopt;
-        case FileText::Result::OK:
+        case FileReader::Result::OK:
             break;
     }
     loaded = file;
@@ -109,7 +109,7 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {
-    return filesByPath.Find(IdentityOf(path)) != nullptr;
+    return FindFile(path) != nullptr;
 }
 
 File* FileDictionary::FindFile(const Waypath::Path& path) {

@@ -91,7 +91,7 @@ std::optional<Fatal> FileParser::Parse(File* file) {
             walk.targets.push_back(std::move(target));
             return follow;
         };
-        parsed->scan = LineScanner::ScanRuns(parsed->text.View(), options);
+        parsed->scan = LineScanner::Scan(parsed->text.View(), options);
         parsed->includedFiles.assign(parsed->scan.includes.size(), nullptr);
         return walk;
     };

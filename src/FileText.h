@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "FileReader.h"
 
 // The bytes of one loaded file for the whole run, as they are on disk. The scan leaves them
 // as they are and says which runs of them are kept; the merge writes those runs straight from
@@ -9,12 +12,16 @@
 // small file costs more than reading it.)
 class FileText {
 public:
-    enum class Result { OK, CANNOT_OPEN, CANNOT_READ };
-
     // `error` tells why a load failed; the text is then empty.
-    static Result Load(const std::string& fileName, FileText& text, int& error);
+    static FileReader::Result Load(const std::string& fileName, FileText& text, int& error) {
+        return FileReader::ReadText(fileName, text.bytes_, error);
+    }
     // A text held in memory (records made without a file).
-    static FileText FromString(std::string bytes);
+    static FileText FromString(std::string bytes) {
+        FileText text;
+        text.bytes_ = std::move(bytes);
+        return text;
+    }
 
     std::string_view View() const { return bytes_; }
 

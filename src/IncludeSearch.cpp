@@ -28,9 +28,7 @@ void IncludeSearch::SetFolders(std::vector<Waypath::Path> searchFolders) {
 }
 
 Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string_view includeText) {
-    const std::string text = includeText.find("//") == std::string_view::npos
-                                 ? std::string(includeText)
-                                 : StringTools::CollapseSlashes(includeText);
+    const std::string text = StringTools::CollapseSlashes(includeText);
     Waypath::Path lexical = directory + text;
     if (folders.empty() || NamesExistingFile(lexical)) {
         return lexical;

@@ -366,8 +366,7 @@ public:
                     state_ = State::NONE;
                     return;
                 }
-                // A copy: the line's bytes move when the text is compacted.
-                macro_.assign(MacroAfter(line, nameEnd));
+                macro_ = MacroAfter(line, nameEnd);
                 state_ = macro_.empty() ? State::NONE : State::OPENED;
                 return;
             }
@@ -410,20 +409,20 @@ private:
     }
 
     State state_ = State::BEFORE;
-    std::string macro_;
+    std::string_view macro_;  // in the scanned text, which stays as it is
     bool justDefined_ = false;
 };
 
 // LineDirectives::Annotate numbers each kept line at the first raw line after the previous
 // match with the same text. The raw lines that could still be matched are kept here: every
 // dropped line since the last kept line that matched itself, and the kept lines that matched
-// earlier twins. Their texts are copied, since compaction overwrites the raw bytes.
+// earlier twins, as views of the scanned text.
 class EarlyMatches {
 public:
     // The raw line the kept line `number` is matched with.
     std::size_t Match(std::size_t number, std::string_view line) {
         for (std::size_t i = head_; i < lines_.size(); ++i) {
-            if (TextOf(lines_[i]) == line) {
+            if (lines_[i].text == line) {
                 head_ = i + 1;
                 const std::size_t matched = lines_[i].number;
                 Add(number, line);
@@ -434,51 +433,32 @@ public:
         return number;
     }
 
-    void Add(std::size_t number, std::string_view line) {
-        lines_.push_back({number, texts_.size(), line.size()});
-        texts_.append(line);
-    }
+    void Add(std::size_t number, std::string_view line) { lines_.push_back({number, line}); }
 
 private:
     struct Candidate {
         std::size_t number;
-        std::size_t offset;
-        std::size_t size;
+        std::string_view text;
     };
-
-    std::string_view TextOf(const Candidate& candidate) const {
-        return std::string_view(texts_).substr(candidate.offset, candidate.size);
-    }
 
     void Clear() {
         lines_.clear();
-        texts_.clear();
         head_ = 0;
     }
 
     std::vector<Candidate> lines_;
-    std::string texts_;
     std::size_t head_ = 0;
 };
 
 class LineScan {
 public:
-    // With `compacted`, the text is reduced in place; without, `raw` stays as it is and the
-    // kept lines are given as runs of it.
-    LineScan(std::string* compacted, std::string_view raw, const ScanOptions& options)
-        : compacted_(compacted),
-          all_(raw),
+    // The text stays as it is; the kept lines are given as runs of it.
+    LineScan(std::string_view raw, const ScanOptions& options)
+        : all_(raw),
           options_(options),
           lexes_(options.mode == IncludeMode::EXACT || options.contexts) {}
 
     ScanResult Run() {
-        if (compacted_ != nullptr) {
-            // A final line without a line feed gets one, so that no kept line ever grows.
-            if (!compacted_->empty() && compacted_->back() != '\n') {
-                compacted_->push_back('\n');
-            }
-            all_ = *compacted_;
-        }
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
         if (options_.linePoints) {
             result_.linePoints.reserve(all_.size() / 256 + 1);
@@ -491,18 +471,14 @@ public:
         while (read < all_.size()) {
             const std::size_t end = all_.find('\n', read);
             if (end == kNone) {
-                // Only an unchanged text can end without a line feed; the line is scanned as
-                // if it had one.
+                // A last line without a line feed is scanned as if it had one.
                 ScanLine(all_.substr(read), read, all_.size() + 1);
                 break;
             }
             ScanLine(all_.substr(read, end - read), read, end + 1);
             read = end + 1;
         }
-        MoveRun();
-        if (compacted_ != nullptr) {
-            compacted_->resize(write_);
-        }
+        EndRun();
         FinishGuard();
         return std::move(result_);
     }
@@ -686,7 +662,7 @@ private:
             lastMatched_ = matched;
         }
         if (runEnd_ != start) {
-            MoveRun();
+            EndRun();
             runStart_ = start;
         }
         runEnd_ = std::min(next, all_.size());
@@ -695,23 +671,14 @@ private:
         result_.addsFinalLineFeed = next > all_.size();
     }
 
-    // Kept lines that stood together move as one block, once the block has ended.
-    void MoveRun() {
+    // Kept lines that stood together make one run, recorded once the run has ended.
+    void EndRun() {
         const std::size_t length = runEnd_ - runStart_;
-        if (length == 0) {
-            return;
-        }
-        if (compacted_ == nullptr) {
+        if (length > 0) {
             result_.keptRuns.push_back({runStart_, length});
-            return;
-        }
-        const std::size_t target = write_ - length;
-        if (target != runStart_) {
-            std::memmove(&(*compacted_)[target], &(*compacted_)[runStart_], length);
         }
     }
 
-    std::string* compacted_;
     std::string_view all_;
     const ScanOptions& options_;
     // Comments, strings and braces are followed only where something depends on them.
@@ -722,7 +689,7 @@ private:
     EarlyMatches earlyMatches_;
 
     // The size of the kept text so far; its last run of lines, [runStart_, runEnd_) in the
-    // raw text, has not been moved yet.
+    // raw text, has not been recorded yet.
     std::size_t write_ = 0;
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
@@ -746,12 +713,8 @@ private:
 
 }  // namespace
 
-ScanResult LineScanner::Scan(std::string& text, const ScanOptions& options) {
-    return LineScan(&text, text, options).Run();
-}
-
-ScanResult LineScanner::ScanRuns(std::string_view text, const ScanOptions& options) {
-    return LineScan(nullptr, text, options).Run();
+ScanResult LineScanner::Scan(std::string_view text, const ScanOptions& options) {
+    return LineScan(text, options).Run();
 }
 
 std::string LineScanner::KeptText(std::string_view text, const ScanResult& result) {

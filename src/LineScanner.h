@@ -83,8 +83,8 @@ struct KeptRun {
 struct ScanResult {
     // In file order.
     std::vector<IncludeRecord> includes;
-    // Only from ScanRuns: the kept text as runs of the raw text, in order, and whether it ends
-    // with a line feed that the raw text lacks (its last line was kept and has none).
+    // The kept text as runs of the raw text, in order, and whether it ends with a line feed
+    // that the raw text lacks (its last line was kept and has none).
     std::vector<KeptRun> keptRuns;
     bool addsFinalLineFeed = false;
     // In kept-text order; the first one stands at offset 0 unless nothing is kept.
@@ -96,13 +96,10 @@ struct ScanResult {
 // precedence, and records what the loader and the line directives need.
 class LineScanner {
 public:
-    // `text` holds the raw bytes on entry and the kept text on return: every kept line ends
-    // with a line feed, and a kept line's bytes move only when a line before it was dropped.
-    static ScanResult Scan(std::string& text, const ScanOptions& options = {});
-    // The same scan over a text that it leaves as it is (a file mapped read-only): the kept
-    // text comes as runs of it. Offsets are those of the kept text Scan would leave.
-    static ScanResult ScanRuns(std::string_view text, const ScanOptions& options = {});
-    // The kept text that ScanRuns describes.
+    // The text is left as it is: the kept text comes as runs of it, and offsets are those of
+    // the kept text (every kept line ending with a line feed).
+    static ScanResult Scan(std::string_view text, const ScanOptions& options = {});
+    // The kept text that a scan describes, as one string.
     static std::string KeptText(std::string_view text, const ScanResult& result);
 
     // The kept text with LineDirectives::Directive(point.rawLine, pathText) put in before

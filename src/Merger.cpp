@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <queue>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -137,12 +138,12 @@ bool IsLoadedAsSource(const Waypath::Path& path) {
 // Called when headers remain but none is ready: names the header that blocks the ordering.
 Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<bool>& emitted) {
     std::vector<const HeaderFile*> remaining;
-    std::unordered_map<std::string, const HeaderFile*> remainingByPath;
+    // By the identities that the header graph has filled in.
+    std::unordered_map<std::string_view, const HeaderFile*> remainingByIdentity;
     for (std::size_t position = 0; position < headers.size(); ++position) {
         if (!emitted[position]) {
             remaining.push_back(headers[position]);
-            remainingByPath.emplace(FileDictionary::IdentityOf(headers[position]->path),
-                                    headers[position]);
+            remainingByIdentity.emplace(headers[position]->identity, headers[position]);
         }
     }
     for (const HeaderFile* header : remaining) {
@@ -158,9 +159,9 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
     std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
         const HeaderFile* next = nullptr;
-        for (const Waypath::Path& include : header->includes) {
-            const auto found = remainingByPath.find(FileDictionary::IdentityOf(include));
-            if (found != remainingByPath.end()) {
+        for (const std::string& include : header->includeIdentities) {
+            const auto found = remainingByIdentity.find(include);
+            if (found != remainingByIdentity.end()) {
                 next = found->second;
                 break;
             }

@@ -30,6 +30,10 @@ std::string StringTools::ToLower(const std::string& text) {
 }
 
 std::string StringTools::CollapseSlashes(std::string_view text) {
+    // Most texts hold no run at all; they are copied as they are.
+    if (text.find("//") == std::string_view::npos) {
+        return std::string(text);
+    }
     std::string collapsed;
     collapsed.reserve(text.size());
     for (const char ch : text) {

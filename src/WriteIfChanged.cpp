@@ -47,10 +47,6 @@ bool ReadExactly(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-bool WriteIfChanged::HoldsExactly(const std::string& fileName, const std::string& text) {
-    return HoldsExactly(fileName, std::vector<std::string_view>{text});
-}
-
 bool WriteIfChanged::HoldsExactly(const std::string& fileName,
                                   const std::vector<std::string_view>& blocks) {
     const ReadFd file(fileName);

@@ -8,8 +8,8 @@
 // so its modification time stays and a build does not redo the work that depends on it.
 class WriteIfChanged {
 public:
-    static bool HoldsExactly(const std::string& fileName, const std::string& text);
-    // The same for a text given as blocks, compared piece by piece against the file.
+    // Whether the file holds exactly these blocks, one after another; compared piece by piece
+    // against the file, so the text is never joined.
     static bool HoldsExactly(const std::string& fileName,
                              const std::vector<std::string_view>& blocks);
 };

@@ -37,8 +37,7 @@ void CheckAnnotation(Verdict& verdict, std::string_view raw, const std::string& 
 
 std::string ExactScanFailure(std::string_view input, const std::string& wrapped,
                              std::size_t sentinelLine, bool sentinelMustBeFound) {
-    std::string text = wrapped;
-    const ScanResult result = LineScanner::Scan(text, {IncludeMode::EXACT, false, {}});
+    const ScanResult result = LineScanner::Scan(wrapped, {IncludeMode::EXACT, false, {}});
     Verdict verdict;
     for (const IncludeRecord& record : result.includes) {
         verdict.Expect(record.rawLine >= sentinelLine, "recorded " + Quote(record.name) +
@@ -62,29 +61,6 @@ std::string WithoutAll(std::string text, std::string_view needle) {
     return text;
 }
 
-// The loader scans without changing the text; that scan must describe exactly what the
-// reducing scan leaves.
-void CheckRunsMatchReduced(Verdict& verdict, std::string_view input, const std::string& kept,
-                           const ScanResult& reduced, const ScanOptions& options) {
-    const ScanResult runs = LineScanner::ScanRuns(input, options);
-    const std::string fromRuns = LineScanner::KeptText(input, runs);
-    verdict.Expect(fromRuns == kept,
-                   "runs give " + Quote(fromRuns) + ", the reducing scan " + Quote(kept));
-    verdict.Expect(runs.includes.size() == reduced.includes.size(), "runs record other includes");
-    for (std::size_t i = 0; verdict.Ok() && i < runs.includes.size(); ++i) {
-        verdict.Expect(runs.includes[i].name == reduced.includes[i].name &&
-                           runs.includes[i].keptOffset == reduced.includes[i].keptOffset &&
-                           runs.includes[i].dropped == reduced.includes[i].dropped,
-                       "runs record include " + Quote(runs.includes[i].name) + " otherwise");
-    }
-    const auto samePoint = [](const LinePoint& a, const LinePoint& b) {
-        return a.keptOffset == b.keptOffset && a.rawLine == b.rawLine;
-    };
-    verdict.Expect(std::equal(runs.linePoints.begin(), runs.linePoints.end(),
-                              reduced.linePoints.begin(), reduced.linePoints.end(), samePoint),
-                   "runs give other line points");
-}
-
 std::size_t LineCount(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -93,8 +69,8 @@ std::size_t LineCount(std::string_view text) {
 
 std::string CheckScannerMatchesOldPasses(std::string_view input) {
     const oldpasses::Reduced old = oldpasses::Reduce(input);
-    std::string kept(input);
-    const ScanResult result = LineScanner::Scan(kept);
+    const ScanResult result = LineScanner::Scan(input);
+    const std::string kept = LineScanner::KeptText(input, result);
 
     Verdict verdict;
     verdict.Expect(kept == old.kept, "kept " + Quote(kept) + ", expected " + Quote(old.kept));
@@ -109,9 +85,6 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
                    "conditional-include lines differ");
     if (verdict.Ok()) {
         CheckAnnotation(verdict, input, kept, result);
-    }
-    if (verdict.Ok()) {
-        CheckRunsMatchReduced(verdict, input, kept, result, {});
     }
     // An include's offset is the size of what the old passes keep of the lines before it.
     for (std::size_t i = 0; verdict.Ok() && i < std::min<std::size_t>(result.includes.size(), 8);
@@ -129,13 +102,10 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
 
 std::string CheckExactIncludes(std::string_view input) {
     {
-        std::string kept(input);
-        const ScanResult result = LineScanner::Scan(kept, {IncludeMode::EXACT, false, {}});
+        const ScanResult result = LineScanner::Scan(input, {IncludeMode::EXACT, false, {}});
+        const std::string kept = LineScanner::KeptText(input, result);
         Verdict verdict;
         CheckAnnotation(verdict, input, kept, result);
-        if (verdict.Ok()) {
-            CheckRunsMatchReduced(verdict, input, kept, result, {IncludeMode::EXACT, false, {}});
-        }
         for (const IncludeRecord& record : result.includes) {
             const std::size_t start = LineStartOffset(input, record.rawLine);
             const std::size_t hash = input.find_first_not_of(" \t", start);

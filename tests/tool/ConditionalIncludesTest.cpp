@@ -39,7 +39,7 @@ TEST(ConditionalIncludesTest, FindsQuotedIncludesInsideConditionalBlocks) {
     for (const auto& c : cases) {
         File file(Waypath::Path("a.h"), HEADER);
         file.text = FileText::FromString(c.text);
-        file.scan = LineScanner::ScanRuns(file.text.View());
+        file.scan = LineScanner::Scan(file.text.View());
         EXPECT_EQ(ConditionalIncludes::Find(file), c.lines) << "text: " << c.text;
     }
 }

@@ -14,9 +14,7 @@ struct PassCase {
 
 // The text a file keeps after the scan.
 std::string Kept(const std::string& raw) {
-    std::string text = raw;
-    LineScanner::Scan(text);
-    return text;
+    return LineScanner::KeptText(raw, LineScanner::Scan(raw));
 }
 
 TEST(FileParserTest, BlankLinesAreOnlySpaceAndTabLines) {
@@ -74,12 +72,11 @@ TEST(FileParserTest, FindsTheQuotedTextOfIncludeLines) {
         {"#define INC #include", false, ""},
     };
     for (const Case& c : cases) {
-        std::string text = c.line;
-        const ScanResult scanned = LineScanner::Scan(text);
+        const ScanResult scanned = LineScanner::Scan(c.line);
         ASSERT_EQ(scanned.includes.size(), c.found ? 1u : 0u) << "line: " << c.line;
         if (c.found) {
             EXPECT_EQ(scanned.includes[0].name, c.text) << "line: " << c.line;
-            EXPECT_EQ(text, "") << "line: " << c.line;
+            EXPECT_EQ(LineScanner::KeptText(c.line, scanned), "") << "line: " << c.line;
         }
     }
 }

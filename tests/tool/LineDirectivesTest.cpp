@@ -28,8 +28,8 @@ TEST(LineDirectivesTest, MarksEachRunOfKeptLinesWithItsRawLine) {
          "#line 1 \"p.h\"\nint a;\n\n#line 5 \"p.h\"\nint b;\n"},
     };
     for (const auto& c : cases) {
-        std::string kept = c.raw;
-        const ScanResult scanned = LineScanner::Scan(kept);
+        const ScanResult scanned = LineScanner::Scan(c.raw);
+        const std::string kept = LineScanner::KeptText(c.raw, scanned);
         EXPECT_EQ(kept, c.content) << "raw: " << c.raw;
         EXPECT_EQ(LineScanner::WithLineDirectives(kept, scanned.linePoints, "p.h"), c.annotated)
             << "raw: " << c.raw;

@@ -16,8 +16,9 @@ struct Scanned {
 };
 
 Scanned ScanText(const std::string& raw, const ScanOptions& options = {}) {
-    Scanned scanned{raw, {}};
-    scanned.result = LineScanner::Scan(scanned.kept, options);
+    Scanned scanned;
+    scanned.result = LineScanner::Scan(raw, options);
+    scanned.kept = LineScanner::KeptText(raw, scanned.result);
     return scanned;
 }
 
@@ -287,24 +288,25 @@ std::string RandomText(std::mt19937& random) {
     return text;
 }
 
-TEST(LineScannerTest, ScanningWithoutChangingTheTextGivesWhatTheReducingScanGives) {
+TEST(LineScannerTest, RandomTextsGiveWhatTheOldPassesGive) {
     std::mt19937 random(20261213);
     for (int round = 0; round < 4000; ++round) {
         const std::string raw = RandomText(random);
-        for (const IncludeMode mode : {IncludeMode::DEFAULT, IncludeMode::EXACT}) {
-            const ScanOptions options{mode, true, {}};
-            const Scanned reduced = ScanText(raw, options);
-            const ScanResult runs = LineScanner::ScanRuns(raw, options);
-            ASSERT_EQ(LineScanner::KeptText(raw, runs), reduced.kept) << "raw: " << raw;
-            ASSERT_EQ(NamesOf(runs), NamesOf(reduced.result)) << "raw: " << raw;
-            ASSERT_EQ(
-                LineScanner::WithLineDirectives(reduced.kept, runs.linePoints, "p.h"),
-                LineScanner::WithLineDirectives(reduced.kept, reduced.result.linePoints, "p.h"))
-                << "raw: " << raw;
-            for (std::size_t i = 0; i < runs.includes.size(); ++i) {
-                ASSERT_EQ(runs.includes[i].keptOffset, reduced.result.includes[i].keptOffset)
-                    << "raw: " << raw;
+        const Scanned scanned = ScanText(raw);
+        const oldpasses::Reduced old = oldpasses::Reduce(raw);
+        ASSERT_EQ(scanned.kept, old.kept) << "raw: " << raw;
+        ASSERT_EQ(NamesOf(scanned.result), old.includeNames) << "raw: " << raw;
+        ASSERT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+                  oldpasses::Annotate(raw, old.kept, "p.h"))
+            << "raw: " << raw;
+        // An include's offset is the size of what is kept of the lines before it.
+        for (const IncludeRecord& include : scanned.result.includes) {
+            std::size_t lineStart = 0;
+            for (std::size_t line = 1; line < include.rawLine; ++line) {
+                lineStart = raw.find('\n', lineStart) + 1;
             }
+            ASSERT_EQ(include.keptOffset, oldpasses::Reduce(raw.substr(0, lineStart)).kept.size())
+                << "raw: " << raw;
         }
     }
 }
