@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "HeapPages.h"
 #include "Tool.h"
 
 int main(int argc, char** argv) {
-    // Every console line is flushed on its own; the C streams are never used.
+    // The C streams are never used.
     std::ios::sync_with_stdio(false);
     HeapPages::GrowInLargeSteps();
 
@@ -23,6 +24,6 @@ int main(int argc, char** argv) {
         std::cerr << fatal->text << std::flush;
         std::quick_exit(fatal->status);
     }
-    std::cout << std::flush;
+    Console::Flush();
     std::quick_exit(0);
 }

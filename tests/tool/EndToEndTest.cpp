@@ -415,6 +415,23 @@ std::vector<Case> FailureCases() {
                       "#include \"merged.h\"\n\n/*** gone.cpp ***/\n\n\n"
                       "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
 
+        Case("output and error lines sent to one place come in the order they were made")
+            .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
+                    {"b.h", "int b;\n"}})
+            .Run({"-i", "main.cpp"})
+            .OneStream()
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("gone.h") +
+                    CannotOpen("gone.h") + Loaded("b.h") + MergeLines()),
+
+        Case("a failure that ends the run comes after every line before it")
+            .Given({{"a.cpp", "int a;\n"}, {"notes.txt", "text\n"}})
+            .Run({"-i", "a.cpp", "notes.txt"})
+            .OneStream()
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Reading("notes.txt") +
+                    UnknownExtension("notes.txt"))
+            .Exits(255)
+            .WritesNothing(),
+
         Case("a missing include is merged as its banner and an empty line")
             .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
                     {"b.h", "int b;\n"}})

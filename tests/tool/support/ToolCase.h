@@ -55,6 +55,11 @@ struct ToolCase {
         return *this;
     }
     ToolCase& WritesNothing() { return MustNotCreate({"merged.h", "merged.cpp"}); }
+    // Both streams into one pipe: Prints then holds every line, Complains nothing.
+    ToolCase& OneStream() {
+        options.oneStream = true;
+        return *this;
+    }
     ToolCase& FileSizeLimit(rlim_t bytes) {
         options.fileSizeLimit = bytes;
         return *this;

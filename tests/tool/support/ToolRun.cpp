@@ -75,7 +75,7 @@ void MakePipe(Fd& readEnd, Fd& writeEnd) {
 [[noreturn]] void RunChild(int stdinFd, int stdoutFd, int stderrFd, const char* workDir,
                            const RunOptions& options, const char* binary, char* const* argv) {
     if (::dup2(stdinFd, STDIN_FILENO) < 0 || ::dup2(stdoutFd, STDOUT_FILENO) < 0 ||
-        ::dup2(stderrFd, STDERR_FILENO) < 0) {
+        ::dup2(options.oneStream ? stdoutFd : stderrFd, STDERR_FILENO) < 0) {
         ChildFail("dup2");
     }
     if (::chdir(workDir) != 0) {

@@ -50,6 +50,9 @@ struct RunOptions {
     // fails with EFBIG instead of killing the process.
     std::optional<rlim_t> fileSizeLimit;
     std::chrono::milliseconds timeout{30000};
+    // Standard error goes into the pipe of standard output, as with 2>&1: both streams
+    // arrive in `out`, in the order the child wrote them.
+    bool oneStream = false;
 };
 
 struct RunResult {
