@@ -1,39 +1,35 @@
 #include "MergedText.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 void MergedText::AddOwn(std::string_view text) {
-    // Consecutive own texts become one block.
-    if (!pieces_.empty() && pieces_.back().borrowed == nullptr) {
-        pieces_.back().length += text.size();
-    } else {
-        pieces_.push_back({nullptr, ownText_.size(), text.size()});
+    if (text.empty()) {
+        return;
     }
-    ownText_.append(text);
-    size_ += text.size();
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < text.size()) {
+        const std::size_t capacity = std::max(kChunkBytes, text.size());
+        chunks_.push_back({std::make_unique<char[]>(capacity), capacity, 0});
+    }
+    Chunk& chunk = chunks_.back();
+    char* const start = chunk.bytes.get() + chunk.used;
+    std::memcpy(start, text.data(), text.size());
+    chunk.used += text.size();
+    // An own text right after the previous one in the same chunk extends its block.
+    if (!blocks_.empty() && blocks_.back().data() + blocks_.back().size() == start) {
+        blocks_.back() = std::string_view(blocks_.back().data(), blocks_.back().size() + text.size());
+    } else {
+        blocks_.emplace_back(start, text.size());
+    }
 }
 
 void MergedText::AddBorrowed(std::string_view text) {
     if (!text.empty()) {
-        pieces_.push_back({text.data(), 0, text.size()});
-        size_ += text.size();
+        blocks_.push_back(text);
     }
 }
 
-OutputText MergedText::Blocks(std::string name) const {
-    OutputText output{std::move(name), {}};
-    output.blocks.reserve(pieces_.size());
-    for (const Piece& piece : pieces_) {
-        const char* const start =
-            piece.borrowed != nullptr ? piece.borrowed : ownText_.data() + piece.offset;
-        output.blocks.emplace_back(start, piece.length);
-    }
-    return output;
-}
-
-std::string MergedText::Joined() const {
-    std::string joined;
-    joined.reserve(size_);
-    for (const std::string_view block : Blocks({}).blocks) {
-        joined.append(block);
-    }
-    return joined;
+OutputText MergedText::TakeBlocks(std::string name) {
+    return OutputText{std::move(name), std::move(blocks_)};
 }

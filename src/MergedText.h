@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,25 +13,26 @@
 // copied before it is written.
 class MergedText {
 public:
+    // Room for this many blocks, so that a large output's list is allocated once.
+    void Reserve(std::size_t blocks) { blocks_.reserve(blocks); }
     // A text made by the merge; it is copied in.
     void AddOwn(std::string_view text);
     // A text that the caller keeps alive until the output is written.
     void AddBorrowed(std::string_view text);
 
-    // The blocks in order under the output's name. The views point into this object, which
-    // must outlive the result.
-    OutputText Blocks(std::string name) const;
-    // All blocks joined into one text.
-    std::string Joined() const;
-    std::size_t Size() const { return size_; }
+    // Hands the blocks over under the output's name, leaving none here. They point into this
+    // object (and the borrowed texts), which must outlive the result.
+    OutputText TakeBlocks(std::string name);
 
 private:
-    struct Piece {
-        const char* borrowed;  // null for a piece of ownText_
-        std::size_t offset;
-        std::size_t length;
+    // Own texts are copied into chunks that never move, so blocks can point at them at once.
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity;
+        std::size_t used;
     };
-    std::string ownText_;
-    std::vector<Piece> pieces_;
-    std::size_t size_ = 0;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    std::vector<Chunk> chunks_;
+    std::vector<std::string_view> blocks_;
 };

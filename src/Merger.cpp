@@ -91,6 +91,19 @@ void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
     AppendKeptText(text, file, lineDirectives);
 }
 
+// About how many blocks the files' merged texts take: a banner, and a block per kept run,
+// with one more on each side of an expansion or a line directive. An expansion's own blocks
+// are not counted (the list then grows as usual).
+template <typename Records>
+std::size_t BlockEstimate(const Records& files) {
+    std::size_t blocks = 2;
+    for (const File* file : files) {
+        blocks += 3 + file->scan.keptRuns.size() +
+                  2 * (file->expansions.size() + file->scan.linePoints.size());
+    }
+    return blocks;
+}
+
 // The identities are worked out while loading; a record made some other way gets them here.
 void FillIdentities(File& file) {
     if (file.identity.empty()) {
@@ -192,6 +205,7 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
         }
     }
     MergedText headerText;
+    headerText.Reserve(BlockEstimate(*FileDictionary::GetAllHeaderFiles()));
     headerText.AddOwn(prepended);
     if (std::optional<Fatal> fatal =
             CompileHeaderFile(headerText, options.defines, options.lineDirectives)) {
@@ -200,11 +214,12 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
     MergedText sourceText;
+    sourceText.Reserve(BlockEstimate(*FileDictionary::GetAllSourceFiles()));
     sourceText.AddOwn(prepended);
     CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText,
                       options.lineDirectives);
-    return OutputPair::Write(headerText.Blocks(headerFileName), sourceText.Blocks(sourceFileName),
-                             options.writeIfChanged);
+    return OutputPair::Write(headerText.TakeBlocks(headerFileName),
+                             sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
 }
 
 std::string Merger::HeaderFileName(const Options& options) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -97,7 +98,11 @@ TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
         ASSERT_GT(headers.size(), 100u) << "seed " << seed;
         MergedText merged;
         ASSERT_FALSE(Merger::CompileHeaderFile(merged)) << "seed " << seed;
-        EXPECT_EQ(merged.Joined(), ReferenceHeaderText(headers)) << "seed " << seed;
+        std::string joined;
+        for (const std::string_view block : merged.TakeBlocks("merged.h").blocks) {
+            joined += block;
+        }
+        EXPECT_EQ(joined, ReferenceHeaderText(headers)) << "seed " << seed;
         FileDictionary::Free();
     }
     std::cout.rdbuf(previous);
