@@ -17,7 +17,8 @@ void LoadChain(int count) {
     for (int i = 0; i < count; ++i) {
         auto* header = new HeaderFile(Waypath::Path("inc/h" + std::to_string(i) + ".h"));
         for (int next = i + 1; next <= i + 2 && next < count; ++next) {
-            header->includes.emplace_back("inc/h" + std::to_string(next) + ".h");
+            header->includeIdentities.push_back(
+                FileDictionary::IdentityOf(Waypath::Path("inc/h" + std::to_string(next) + ".h")));
         }
         header->text = FileText::FromString("int h" + std::to_string(i) + ";\n");
         header->scan = LineScanner::Scan(header->text.View());

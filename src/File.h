@@ -23,25 +23,22 @@ public:
         const File* file;
     };
 
-    // Built from the path it is loaded by; its directory is that path's parent.
-    File(const Waypath::Path& loadPath, FILE_TYPE kind)
-        : path(loadPath), directory(loadPath.Parent()), type(kind) {}
+    // Built from the path it is loaded by.
+    File(const Waypath::Path& loadPath, FILE_TYPE kind) : path(loadPath), type(kind) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     // Records are deleted through File pointers whatever their kind.
     virtual ~File() = default;
 
     Waypath::Path path;
-    Waypath::Path directory;
     // The file's bytes as they are on disk; the scan says which runs of them are kept.
     FileText text;
-    // The files it includes, in include order, the includes of the inline files it expands
-    // among them: what the header order goes by.
-    std::vector<Waypath::Path> includes;
     FILE_TYPE type = UNDEFINED;
-    // What identifies the file (FileDictionary::IdentityOf its path), and the same for each
-    // entry of `includes`, worked out once while loading.
+    // What identifies the file (FileDictionary::IdentityOf its path), worked out once while
+    // loading.
     std::string identity;
+    // The identities of the files it includes, in include order, the includes of the inline
+    // files it expands among them: what the header order goes by.
     std::vector<std::string> includeIdentities;
 
     // What the scan found: every include line with its context, and where the runs of kept

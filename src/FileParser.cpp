@@ -20,6 +20,8 @@ namespace {
 // The include walk of one file, suspended while the files it reaches are loaded.
 struct Walk {
     File* file;
+    // Where its quoted includes are looked for first.
+    Waypath::Path directory;
     // For each include of the scan, where it leads, or nothing when it is not followed.
     std::vector<std::optional<Waypath::Path>> targets;
     std::size_t next = 0;
@@ -36,12 +38,9 @@ bool Matches(const PathPatterns& patterns, const Waypath::Path& path) {
 // of that very file (an implementation header that includes its own header) is no
 // dependency of it.
 void TakeOnIncludes(File& into, const File& expanded) {
-    for (std::size_t i = 0; i < expanded.includes.size(); ++i) {
-        if (expanded.includeIdentities[i] != into.identity) {
-            into.includes.push_back(expanded.includes[i]);
-            into.includeIdentities.push_back(expanded.includeIdentities[i]);
-        }
-    }
+    std::copy_if(expanded.includeIdentities.begin(), expanded.includeIdentities.end(),
+                 std::back_inserter(into.includeIdentities),
+                 [&into](const std::string& identity) { return identity != into.identity; });
 }
 
 Fatal InlineCircle(const std::vector<Walk>& walks, const File& reached) {
@@ -75,12 +74,12 @@ std::optional<Fatal> FileParser::Parse(File* file) {
     // line is dropped depends on where it leads.
     const auto begin = [](File* parsed) {
         Console::Progress("Parsing file ", parsed->path);
-        Walk walk{parsed, {}, 0, nullptr};
+        Walk walk{parsed, parsed->path.Parent(), {}, 0, nullptr};
         ScanOptions options = scanOptions;
         options.follow = [&walk](std::string_view name, bool angle) {
             std::optional<Waypath::Path> target;
             if (!angle) {
-                target = IncludeSearch::Resolve(walk.file->directory, name);
+                target = IncludeSearch::Resolve(walk.directory, name);
             } else if (angleIncludes) {
                 target = IncludeSearch::FindInFolders(name);
             }
@@ -154,14 +153,12 @@ std::optional<Fatal> FileParser::Parse(File* file) {
         includer->includeIdentities.push_back(identity);
         if (included != nullptr) {
             includer->includedFiles[index] = included;
-            includer->includes.push_back(std::move(*walk.targets[index]));
             continue;
         }
         if (std::optional<Fatal> fatal =
                 FileDictionary::LoadRecord(target, std::move(identity), included, false)) {
             return fatal;
         }
-        includer->includes.push_back(std::move(*walk.targets[index]));
         if (included != nullptr) {
             includer->includedFiles[index] = included;
             walks.push_back(begin(included));  // `walk` and `target` are not used after this

@@ -587,7 +587,7 @@ private:
 
     IncludeRecord& AddRecord(std::string_view name, bool angle, std::size_t conditionalDepth) {
         IncludeRecord& record = result_.includes.emplace_back();
-        record.name.assign(name.data(), name.size());
+        record.name = name;
         record.rawLine = number_;
         record.angle = angle;
         record.context.inConditional = conditionalDepth > 0;

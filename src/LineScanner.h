@@ -37,13 +37,15 @@ struct ScanOptions {
 // Where an include line stands in its file. Directives and braces inside comments, strings
 // and #if 0 groups do not count.
 struct IncludeContext {
-    // Inside #if/#ifdef/#ifndef ... #endif. DEFAULT mode counts directive lines as the
+    // How many conditional blocks (#if/#ifdef/#ifndef ... #endif) the line stands in; the
+    // include guard is one of them. DEFAULT mode counts directive lines as the
     // --warn-conditional check always has (comments not understood); EXACT mode counts only
     // directives that the preprocessor sees.
-    bool inConditional = false;
-    // How many conditional blocks (by the same count) the line stands in; the include guard is
-    // one of them.
     std::size_t conditionalDepth = 0;
+    // Open braces minus closing braces in code before the line, never below 0.
+    std::size_t braceDepth = 0;
+    // Inside at least one conditional block.
+    bool inConditional = false;
     // Between the file's include guard (#ifndef X and #define X as its first two directives)
     // and the guard's closing #endif, with only blank and comment lines after that #endif.
     bool inIncludeGuard = false;
@@ -51,12 +53,12 @@ struct IncludeContext {
     bool afterCode = false;
     // A #define or #undef came before, the guard's own #define not counted.
     bool afterDefine = false;
-    // Open braces minus closing braces in code before the line, never below 0.
-    std::size_t braceDepth = 0;
 };
 
 struct IncludeRecord {
-    std::string name;
+    // The text between the quotes or brackets, a view of the scanned text: records are only
+    // good while that text lives.
+    std::string_view name;
     // From 1, in the raw text.
     std::size_t rawLine = 0;
     // Where the line stands in the kept text: for a dropped line, where it would have stood,

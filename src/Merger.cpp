@@ -104,14 +104,10 @@ std::size_t BlockEstimate(const Records& files) {
     return blocks;
 }
 
-// The identities are worked out while loading; a record made some other way gets them here.
-void FillIdentities(File& file) {
+// The identity is worked out while loading; a record made some other way gets it here.
+void FillIdentity(File& file) {
     if (file.identity.empty()) {
         file.identity = FileDictionary::IdentityOf(file.path);
-    }
-    for (std::size_t include = file.includeIdentities.size(); include < file.includes.size();
-         ++include) {
-        file.includeIdentities.push_back(FileDictionary::IdentityOf(file.includes[include]));
     }
 }
 
@@ -123,7 +119,7 @@ struct HeaderGraph {
         std::unordered_map<std::string_view, std::size_t> positionByIdentity;
         positionByIdentity.reserve(headers.size());
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            FillIdentities(*headers[position]);
+            FillIdentity(*headers[position]);
             positionByIdentity.emplace(headers[position]->identity, position);
         }
         for (std::size_t position = 0; position < headers.size(); ++position) {
@@ -143,8 +139,8 @@ struct HeaderGraph {
     std::vector<std::vector<std::size_t>> dependents;  // one entry per include line naming it
 };
 
-bool IsLoadedAsSource(const Waypath::Path& path) {
-    const File* file = FileDictionary::FindFile(path);
+bool IsLoadedAsSource(const std::string& identity) {
+    const File* file = FileDictionary::FindIdentity(identity);
     return file != nullptr && file->type == SOURCE;
 }
 
@@ -160,7 +156,8 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
         }
     }
     for (const HeaderFile* header : remaining) {
-        if (std::any_of(header->includes.begin(), header->includes.end(), IsLoadedAsSource)) {
+        if (std::any_of(header->includeIdentities.begin(), header->includeIdentities.end(),
+                        IsLoadedAsSource)) {
             return Fatal::Line("Fail! Header file includes a source file! Path: " +
                                header->path.ToString());
         }

@@ -76,7 +76,7 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
     verdict.Expect(kept == old.kept, "kept " + Quote(kept) + ", expected " + Quote(old.kept));
     std::vector<std::string> names;
     for (const IncludeRecord& record : result.includes) {
-        names.push_back(record.name);
+        names.emplace_back(record.name);
         verdict.Expect(record.dropped && !record.angle,
                        "include kept or angled: " + Quote(record.name));
     }

@@ -25,8 +25,8 @@ std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
         auto ready = remaining.begin();
         for (; ready != remaining.end(); ++ready) {
             bool allEmitted = true;
-            for (const Waypath::Path& include : (*ready)->includes) {
-                allEmitted = allEmitted && emitted.count(include.ToString()) != 0;
+            for (const std::string& include : (*ready)->includeIdentities) {
+                allEmitted = allEmitted && emitted.count(include) != 0;
             }
             if (allEmitted) {
                 break;
@@ -36,7 +36,7 @@ std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
             return "no ready header";
         }
         text += "\n/*** " + (*ready)->path.ToString() + " ***/\n\n" + (*ready)->KeptText();
-        emitted.insert((*ready)->path.ToString());
+        emitted.insert((*ready)->identity);
         remaining.erase(ready);
     }
     return text;

@@ -25,7 +25,7 @@ Scanned ScanText(const std::string& raw, const ScanOptions& options = {}) {
 std::vector<std::string> NamesOf(const ScanResult& result) {
     std::vector<std::string> names;
     for (const IncludeRecord& record : result.includes) {
-        names.push_back(record.name);
+        names.emplace_back(record.name);
     }
     return names;
 }
