@@ -16,16 +16,18 @@ void LoadChain(int count) {
     FileDictionary::Free();
     for (int i = 0; i < count; ++i) {
         auto* header = new HeaderFile(Waypath::Path("inc/h" + std::to_string(i) + ".h"));
-        for (int next = i + 1; next <= i + 2 && next < count; ++next) {
-            header->includeIdentities.push_back(
-                FileDictionary::IdentityOf(Waypath::Path("inc/h" + std::to_string(next) + ".h")));
-        }
         header->text = FileText::FromString("int h" + std::to_string(i) + ";\n");
         header->scan = LineScanner::Scan(header->text.View());
         FileDictionary::files.emplace_back(header);
         FileDictionary::headerFiles.push_back(header);
         header->identity = FileDictionary::IdentityOf(header->path);
         FileDictionary::filesByPath.Insert(header);
+    }
+    const std::vector<HeaderFile*>& headers = FileDictionary::headerFiles;
+    for (int i = 0; i < count; ++i) {
+        for (int next = i + 1; next <= i + 2 && next < count; ++next) {
+            headers[i]->includes.push_back(headers[next]);
+        }
     }
 }
 

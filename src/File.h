@@ -37,9 +37,9 @@ public:
     // What identifies the file (FileDictionary::IdentityOf its path), worked out once while
     // loading.
     std::string identity;
-    // The identities of the files it includes, in include order, the includes of the inline
-    // files it expands among them: what the header order goes by.
-    std::vector<std::string> includeIdentities;
+    // The records of the files it includes, in include order, the includes of the inline files
+    // it expands among them: what the header order goes by.
+    std::vector<const File*> includes;
 
     // What the scan found: every include line with its context, and where the runs of kept
     // lines start (for #line directives).

@@ -38,9 +38,9 @@ bool Matches(const PathPatterns& patterns, const Waypath::Path& path) {
 // of that very file (an implementation header that includes its own header) is no
 // dependency of it.
 void TakeOnIncludes(File& into, const File& expanded) {
-    std::copy_if(expanded.includeIdentities.begin(), expanded.includeIdentities.end(),
-                 std::back_inserter(into.includeIdentities),
-                 [&into](const std::string& identity) { return identity != into.identity; });
+    std::copy_if(expanded.includes.begin(), expanded.includes.end(),
+                 std::back_inserter(into.includes),
+                 [&into](const File* include) { return include != &into; });
 }
 
 Fatal InlineCircle(const std::vector<Walk>& walks, const File& reached) {
@@ -150,15 +150,17 @@ std::optional<Fatal> FileParser::Parse(File* file) {
             continue;
         }
 
-        includer->includeIdentities.push_back(identity);
         if (included != nullptr) {
             includer->includedFiles[index] = included;
+            includer->includes.push_back(included);
             continue;
         }
         if (std::optional<Fatal> fatal =
-                FileDictionary::LoadRecord(target, std::move(identity), included, false)) {
+                FileDictionary::LoadRecord(target, identity, included, false)) {
             return fatal;
         }
+        // A file that could not be read has its record too (merged empty).
+        includer->includes.push_back(FileDictionary::FindIdentity(identity));
         if (included != nullptr) {
             includer->includedFiles[index] = included;
             walks.push_back(begin(included));  // `walk` and `target` are not used after this

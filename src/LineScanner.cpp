@@ -480,6 +480,10 @@ public:
         }
         EndRun();
         FinishGuard();
+        // Every loaded file keeps its result for the whole run: no room to spare in it.
+        result_.keptRuns.shrink_to_fit();
+        result_.includes.shrink_to_fit();
+        result_.linePoints.shrink_to_fit();
         return std::move(result_);
     }
 

@@ -104,31 +104,22 @@ std::size_t BlockEstimate(const Records& files) {
     return blocks;
 }
 
-// The identity is worked out while loading; a record made some other way gets it here.
-void FillIdentity(File& file) {
-    if (file.identity.empty()) {
-        file.identity = FileDictionary::IdentityOf(file.path);
-    }
-}
-
 // The include relation among the headers, by position in load order.
 struct HeaderGraph {
     explicit HeaderGraph(const std::vector<HeaderFile*>& headers)
         : pendingIncludes(headers.size(), 0), dependents(headers.size()) {
-        // Views of the identities the records hold, which outlive the graph.
-        std::unordered_map<std::string_view, std::size_t> positionByIdentity;
-        positionByIdentity.reserve(headers.size());
+        std::unordered_map<const File*, std::size_t> positionOf;
+        positionOf.reserve(headers.size());
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            FillIdentity(*headers[position]);
-            positionByIdentity.emplace(headers[position]->identity, position);
+            positionOf.emplace(headers[position], position);
         }
         for (std::size_t position = 0; position < headers.size(); ++position) {
             // Every entry counts, repeats included; one that names a source file is never
             // emitted and so keeps its header waiting.
-            for (const std::string& include : headers[position]->includeIdentities) {
+            for (const File* include : headers[position]->includes) {
                 ++pendingIncludes[position];
-                const auto found = positionByIdentity.find(include);
-                if (found != positionByIdentity.end()) {
+                const auto found = positionOf.find(include);
+                if (found != positionOf.end()) {
                     dependents[found->second].push_back(position);
                 }
             }
@@ -139,25 +130,22 @@ struct HeaderGraph {
     std::vector<std::vector<std::size_t>> dependents;  // one entry per include line naming it
 };
 
-bool IsLoadedAsSource(const std::string& identity) {
-    const File* file = FileDictionary::FindIdentity(identity);
+bool IsLoadedAsSource(const File* file) {
     return file != nullptr && file->type == SOURCE;
 }
 
 // Called when headers remain but none is ready: names the header that blocks the ordering.
 Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<bool>& emitted) {
     std::vector<const HeaderFile*> remaining;
-    // By the identities that the header graph has filled in.
-    std::unordered_map<std::string_view, const HeaderFile*> remainingByIdentity;
+    std::unordered_set<const File*> isRemaining;
     for (std::size_t position = 0; position < headers.size(); ++position) {
         if (!emitted[position]) {
             remaining.push_back(headers[position]);
-            remainingByIdentity.emplace(headers[position]->identity, headers[position]);
+            isRemaining.insert(headers[position]);
         }
     }
     for (const HeaderFile* header : remaining) {
-        if (std::any_of(header->includeIdentities.begin(), header->includeIdentities.end(),
-                        IsLoadedAsSource)) {
+        if (std::any_of(header->includes.begin(), header->includes.end(), IsLoadedAsSource)) {
             return Fatal::Line("Fail! Header file includes a source file! Path: " +
                                header->path.ToString());
         }
@@ -169,12 +157,12 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
     std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
         const HeaderFile* next = nullptr;
-        for (const std::string& include : header->includeIdentities) {
-            const auto found = remainingByIdentity.find(include);
-            if (found != remainingByIdentity.end()) {
-                next = found->second;
-                break;
-            }
+        const auto blocking = std::find_if(header->includes.begin(), header->includes.end(),
+                                           [&isRemaining](const File* include) {
+                                               return isRemaining.count(include) != 0;
+                                           });
+        if (blocking != header->includes.end()) {
+            next = static_cast<const HeaderFile*>(*blocking);
         }
         if (next == nullptr) {
             break;

@@ -19,13 +19,13 @@ namespace {
 // order and emits the first one whose include entries have all been emitted.
 std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
     std::vector<const HeaderFile*> remaining(headers.begin(), headers.end());
-    std::unordered_set<std::string> emitted;
+    std::unordered_set<const File*> emitted;
     std::string text = "#pragma once\n";
     while (!remaining.empty()) {
         auto ready = remaining.begin();
         for (; ready != remaining.end(); ++ready) {
             bool allEmitted = true;
-            for (const std::string& include : (*ready)->includeIdentities) {
+            for (const File* include : (*ready)->includes) {
                 allEmitted = allEmitted && emitted.count(include) != 0;
             }
             if (allEmitted) {
@@ -36,7 +36,7 @@ std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
             return "no ready header";
         }
         text += "\n/*** " + (*ready)->path.ToString() + " ***/\n\n" + (*ready)->KeptText();
-        emitted.insert((*ready)->identity);
+        emitted.insert(*ready);
         remaining.erase(ready);
     }
     return text;
