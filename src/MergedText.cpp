@@ -18,7 +18,8 @@ void MergedText::AddOwn(std::string_view text) {
     chunk.used += text.size();
     // An own text right after the previous one in the same chunk extends its block.
     if (!blocks_.empty() && blocks_.back().data() + blocks_.back().size() == start) {
-        blocks_.back() = std::string_view(blocks_.back().data(), blocks_.back().size() + text.size());
+        blocks_.back() =
+            std::string_view(blocks_.back().data(), blocks_.back().size() + text.size());
     } else {
         blocks_.emplace_back(start, text.size());
     }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <queue>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Console.h"
@@ -104,30 +105,64 @@ std::size_t BlockEstimate(const Records& files) {
     return blocks;
 }
 
-// The include relation among the headers, by position in load order.
-struct HeaderGraph {
+// The include relation among the headers, by position in load order. The headers waiting
+// for each header lie side by side in one list, so that the graph takes a few allocations
+// whatever the number of headers.
+class HeaderGraph {
+public:
     explicit HeaderGraph(const std::vector<HeaderFile*>& headers)
-        : pendingIncludes(headers.size(), 0), dependents(headers.size()) {
-        std::unordered_map<const File*, std::size_t> positionOf;
+        : pendingIncludes(headers.size(), 0), firstDependent_(headers.size() + 1, 0) {
+        std::vector<std::pair<const File*, std::size_t>> positionOf;
         positionOf.reserve(headers.size());
         for (std::size_t position = 0; position < headers.size(); ++position) {
-            positionOf.emplace(headers[position], position);
+            positionOf.emplace_back(headers[position], position);
         }
+        // std::less orders any two pointers, which the built-in < does not promise.
+        const auto byRecord = [](const std::pair<const File*, std::size_t>& entry,
+                                 const File* record) {
+            return std::less<const File*>()(entry.first, record);
+        };
+        std::sort(positionOf.begin(), positionOf.end(),
+                  [&byRecord](const auto& a, const auto& b) { return byRecord(a, b.first); });
+        // (included header, including header) for each include entry between headers.
+        std::vector<std::pair<std::size_t, std::size_t>> edges;
         for (std::size_t position = 0; position < headers.size(); ++position) {
             // Every entry counts, repeats included; one that names a source file is never
             // emitted and so keeps its header waiting.
             for (const File* include : headers[position]->includes) {
                 ++pendingIncludes[position];
-                const auto found = positionOf.find(include);
-                if (found != positionOf.end()) {
-                    dependents[found->second].push_back(position);
+                const auto found =
+                    std::lower_bound(positionOf.begin(), positionOf.end(), include, byRecord);
+                if (found != positionOf.end() && found->first == include) {
+                    edges.emplace_back(found->second, position);
                 }
             }
         }
+        for (const auto& edge : edges) {
+            ++firstDependent_[edge.first + 1];
+        }
+        std::partial_sum(firstDependent_.begin(), firstDependent_.end(), firstDependent_.begin());
+        dependents_.resize(edges.size());
+        std::vector<std::size_t> filled(firstDependent_.begin(), firstDependent_.end() - 1);
+        for (const auto& edge : edges) {
+            dependents_[filled[edge.first]++] = edge.second;
+        }
     }
 
-    std::vector<std::size_t> pendingIncludes;          // entries not emitted yet
-    std::vector<std::vector<std::size_t>> dependents;  // one entry per include line naming it
+    // The headers that include the one at `position`, once per include entry naming it.
+    template <typename Visit>
+    void ForEachDependent(std::size_t position, Visit&& visit) const {
+        std::for_each(
+            dependents_.begin() + static_cast<std::ptrdiff_t>(firstDependent_[position]),
+            dependents_.begin() + static_cast<std::ptrdiff_t>(firstDependent_[position + 1]),
+            visit);
+    }
+
+    std::vector<std::size_t> pendingIncludes;  // entries not emitted yet
+
+private:
+    std::vector<std::size_t> firstDependent_;  // where each header's dependents start
+    std::vector<std::size_t> dependents_;
 };
 
 bool IsLoadedAsSource(const File* file) {
@@ -157,10 +192,9 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
     std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
         const HeaderFile* next = nullptr;
-        const auto blocking = std::find_if(header->includes.begin(), header->includes.end(),
-                                           [&isRemaining](const File* include) {
-                                               return isRemaining.count(include) != 0;
-                                           });
+        const auto blocking = std::find_if(
+            header->includes.begin(), header->includes.end(),
+            [&isRemaining](const File* include) { return isRemaining.count(include) != 0; });
         if (blocking != header->includes.end()) {
             next = static_cast<const HeaderFile*>(*blocking);
         }
@@ -235,11 +269,11 @@ std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order)
         ready.pop();
         order.push_back(headers[position]);
         emitted[position] = true;
-        for (const std::size_t dependent : graph.dependents[position]) {
+        graph.ForEachDependent(position, [&graph, &ready](std::size_t dependent) {
             if (--graph.pendingIncludes[dependent] == 0) {
                 ready.push(dependent);
             }
-        }
+        });
     }
     if (order.size() < headers.size()) {
         return BlockedHeaders(headers, emitted);
