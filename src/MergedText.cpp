@@ -9,8 +9,12 @@ void MergedText::AddOwn(std::string_view text) {
         return;
     }
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < text.size()) {
-        const std::size_t capacity = std::max(kChunkBytes, text.size());
-        chunks_.push_back({std::make_unique<char[]>(capacity), capacity, 0});
+        // Small outputs take small chunks; large ones soon reach the full chunk size. The
+        // bytes are left uninitialised: only the copied texts are ever read.
+        const std::size_t doublings = std::min<std::size_t>(chunks_.size(), kDoublings);
+        const std::size_t step = kFirstChunkBytes << doublings;
+        const std::size_t capacity = std::max(step, text.size());
+        chunks_.push_back({std::unique_ptr<char[]>(new char[capacity]), capacity, 0});
     }
     Chunk& chunk = chunks_.back();
     char* const start = chunk.bytes.get() + chunk.used;

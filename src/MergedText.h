@@ -31,7 +31,9 @@ private:
         std::size_t capacity;
         std::size_t used;
     };
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    // Chunks of 1 KiB, 2 KiB, ... up to 64 KiB.
+    static constexpr std::size_t kFirstChunkBytes = 1024;
+    static constexpr std::size_t kDoublings = 6;
 
     std::vector<Chunk> chunks_;
     std::vector<std::string_view> blocks_;
