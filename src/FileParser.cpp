@@ -17,6 +17,9 @@ PathPatterns FileParser::keepPatterns;
 
 namespace {
 
+// Room for this many includes is made before a file is scanned; more only when needed.
+constexpr std::size_t kTypicalIncludes = 8;
+
 // The include walk of one file, suspended while the files it reaches are loaded.
 struct Walk {
     File* file;
@@ -75,6 +78,7 @@ std::optional<Fatal> FileParser::Parse(File* file) {
     const auto begin = [](File* parsed) {
         Console::Progress("Parsing file ", parsed->path);
         Walk walk{parsed, parsed->path.Parent(), {}, 0, nullptr};
+        walk.targets.reserve(kTypicalIncludes);
         ScanOptions options = scanOptions;
         options.follow = [&walk](std::string_view name, bool angle) {
             std::optional<Waypath::Path> target;
@@ -92,6 +96,7 @@ std::optional<Fatal> FileParser::Parse(File* file) {
         };
         parsed->scan = LineScanner::Scan(parsed->text.View(), options);
         parsed->includedFiles.assign(parsed->scan.includes.size(), nullptr);
+        parsed->includes.reserve(parsed->scan.includes.size());
         return walk;
     };
 

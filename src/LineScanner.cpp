@@ -464,6 +464,7 @@ public:
             result_.linePoints.reserve(all_.size() / 256 + 1);
         }
         result_.includes.reserve(all_.size() / 1024 + 1);
+        result_.keptRuns.reserve(all_.size() / 256 + 1);
         nextInclude_ = all_.find("#include");
         nextPragma_ = all_.find("#pragma once");
 

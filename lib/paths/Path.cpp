@@ -322,7 +322,8 @@ std::string Path::GetExtension() const {
 }
 
 std::ostream& operator<<(std::ostream& stream, const Path& path) {
-    return stream << path.ToString();
+    path.EmitText([&stream](std::string_view chunk) { stream << chunk; });
+    return stream;
 }
 
 }  // namespace Waypath

@@ -93,6 +93,9 @@ private:
     // checked without being built.
     template <typename Sink>
     void EmitText(Sink&& sink) const;
+
+    // Writes the text form piece by piece, without building it first.
+    friend std::ostream& operator<<(std::ostream& stream, const Path& path);
 };
 
 std::ostream& operator<<(std::ostream& stream, const Path& path);
