@@ -10,14 +10,11 @@ class Path;
 }
 
 // Every console line of the tool goes through here: a literal, then a path's text form or a
-// file name, then a line feed. Failure lines go to standard error, each flushed at once and
-// after everything written to standard output before it.
+// file name, then a line feed, flushed at once. Failure lines go to standard error.
 class Console {
 public:
     // Quiet drops the progress lines; results, warnings and failures still appear.
     static void SetQuiet(bool quiet);
-    // Writes out what standard output still holds; before the process ends.
-    static void Flush();
 
     static void Progress(std::string_view literal);
     static void Progress(std::string_view literal, const std::string& name);

@@ -25,15 +25,11 @@ std::optional<Fatal> OutputPair::Write(const OutputText& header, const OutputTex
     PendingOutput pendingHeader(header.name);
     PendingOutput pendingSource(source.name);
 
-    // A write past the file-size limit ends the process by a signal: the line naming the
-    // output being written must be out by then.
     Console::Progress("Writing file: ", header.name);
-    Console::Flush();
     if (const auto failure = pendingHeader.Prepare(header.blocks, writeIfChanged)) {
         return Failure(*failure, header.name);
     }
     Console::Progress("Writing file: ", source.name);
-    Console::Flush();
     if (const auto failure = pendingSource.Prepare(source.blocks, writeIfChanged)) {
         return Failure(*failure, source.name);
     }

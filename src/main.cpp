@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Console.h"
 #include "HeapPages.h"
 #include "Tool.h"
 
 int main(int argc, char** argv) {
-    // The C streams are never used.
+    // Every console line is flushed on its own; the C streams are never used.
     std::ios::sync_with_stdio(false);
     HeapPages::GrowInLargeSteps();
 
@@ -24,6 +23,6 @@ int main(int argc, char** argv) {
         std::cerr << fatal->text << std::flush;
         std::quick_exit(fatal->status);
     }
-    Console::Flush();
+    std::cout << std::flush;
     std::quick_exit(0);
 }
