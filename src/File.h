@@ -23,14 +23,17 @@ public:
         const File* file;
     };
 
-    // Built from the path it is loaded by.
-    File(const Waypath::Path& loadPath, FILE_TYPE kind) : path(loadPath), type(kind) {}
+    // Built from the path it is loaded by; its directory is that path's parent.
+    File(const Waypath::Path& loadPath, FILE_TYPE kind)
+        : path(loadPath), directory(loadPath.Parent()), type(kind) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     // Records are deleted through File pointers whatever their kind.
     virtual ~File() = default;
 
     Waypath::Path path;
+    // Where its quoted includes are looked for first.
+    Waypath::Path directory;
     // The file's bytes as they are on disk; the scan says which runs of them are kept.
     FileText text;
     FILE_TYPE type = UNDEFINED;

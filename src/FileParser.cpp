@@ -23,8 +23,6 @@ constexpr std::size_t kTypicalIncludes = 8;
 // The include walk of one file, suspended while the files it reaches are loaded.
 struct Walk {
     File* file;
-    // Where its quoted includes are looked for first.
-    Waypath::Path directory;
     // For each include of the scan, where it leads, or nothing when it is not followed.
     std::vector<std::optional<Waypath::Path>> targets;
     std::size_t next = 0;
@@ -77,13 +75,13 @@ std::optional<Fatal> FileParser::Parse(File* file) {
     // line is dropped depends on where it leads.
     const auto begin = [](File* parsed) {
         Console::Progress("Parsing file ", parsed->path);
-        Walk walk{parsed, parsed->path.Parent(), {}, 0, nullptr};
+        Walk walk{parsed, {}, 0, nullptr};
         walk.targets.reserve(kTypicalIncludes);
         ScanOptions options = scanOptions;
         options.follow = [&walk](std::string_view name, bool angle) {
             std::optional<Waypath::Path> target;
             if (!angle) {
-                target = IncludeSearch::Resolve(walk.directory, name);
+                target = IncludeSearch::Resolve(walk.file->directory, name);
             } else if (angleIncludes) {
                 target = IncludeSearch::FindInFolders(name);
             }
