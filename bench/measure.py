@@ -51,7 +51,7 @@ def run(argv):
 
 def report(path):
     # Rows: "<size> corpus <files> <inputs> <bytes>" and
-    # "<size> twofold|cat <wall seconds> <peak RSS KiB>", one per run.
+    # "<size> twofold|quiet|cat <wall seconds> <peak RSS KiB>", one per run.
     corpus, walls, rss = {}, {}, {}
     with open(path, encoding="ascii") as f:
         for line in f:
@@ -63,13 +63,14 @@ def report(path):
                 rss.setdefault((int(size), kind), []).append(int(values[1]))
 
     head = ("files", "inputs", "input MB", "twofold s", "MB/s", "peak RSS MB",
-            "cat s", "twofold/cat", "growth")
+            "cat s", "twofold/cat", "-q s", "-q/cat", "growth")
     rows = [head]
     previous = None
     for size in sorted(corpus):
         files, inputs, size_bytes = corpus[size]
         tool = statistics.median(walls[(size, "twofold")])
         floor = statistics.median(walls[(size, "cat")])
+        quiet = statistics.median(walls[(size, "quiet")])
         peak = max(rss[(size, "twofold")]) * 1024
         growth = "-"
         if previous and files != previous[0] and tool > 0 and previous[1] > 0:
@@ -78,7 +79,8 @@ def report(path):
             str(files), str(inputs), f"{size_bytes / 1e6:.1f}", f"{tool:.3f}",
             f"{size_bytes / 1e6 / tool:.0f}" if tool > 0 else "-",
             f"{peak / 1e6:.1f}", f"{floor:.3f}",
-            f"{tool / floor:.2f}" if floor > 0 else "-", growth,
+            f"{tool / floor:.2f}" if floor > 0 else "-",
+            f"{quiet:.3f}", f"{quiet / floor:.2f}" if floor > 0 else "-", growth,
         ))
         previous = (files, tool)
     widths = [max(len(row[i]) for row in rows) for i in range(len(head))]

@@ -6,11 +6,13 @@
 # Builds the release preset (skipped when TWOFOLD_BIN names a binary), writes
 # a synthetic corpus per size under bench/corpus/<size>/ (reused when present;
 # delete it after changing the generator), then runs twofold RUNS times
-# (default 5) on the corpus's sources and `cat` of all its .h and .cpp files
-# into one file as the floor. Every run must exit 0 and every twofold run must
-# write the same bytes. Prints one table row per size: median wall times,
-# input MB/s, peak resident memory of twofold, the ratio to `cat` and the
-# growth exponent log(t2/t1)/log(n2/n1) against the previous size.
+# (default 5) on the corpus's sources, as many times with --quiet, and `cat` of
+# all its .h and .cpp files into one file as the floor. Every run must exit 0
+# and every twofold run must write the same bytes. Prints one table row per
+# size: median wall times, input MB/s, peak resident memory of twofold, the
+# ratio to `cat`, the same for the quiet runs (which write no progress line:
+# the difference is what two flushed lines per file cost), and the growth
+# exponent log(t2/t1)/log(n2/n1) of the default runs against the previous size.
 # MB are 10^6 bytes. Progress goes to stderr, the table to stdout.
 set -euo pipefail
 
@@ -105,15 +107,19 @@ for n in "${sizes[@]}"; do
   note "$n files: checking twofold's output"
   verify_run "$dir" "$scratch" "$files" "${inputs[@]}"
 
-  for ((i = 1; i <= runs; i++)); do
-    rm -f "$scratch/out.h" "$scratch/out.cpp"
-    result=$(measure run --cwd "$dir" --stdout /dev/null -- "$bin" -i "${inputs[@]}" -o "$scratch/out")
-    for ext in h cpp; do
-      cmp -s "$scratch/ref.$ext" "$scratch/out.$ext" ||
-        die "twofold run $i on $dir wrote a .$ext output that differs from the first run (kept in $scratch)"
+  for kind in twofold quiet; do
+    quiet=()
+    [[ $kind == quiet ]] && quiet=(--quiet)
+    for ((i = 1; i <= runs; i++)); do
+      rm -f "$scratch/out.h" "$scratch/out.cpp"
+      result=$(measure run --cwd "$dir" --stdout /dev/null -- "$bin" ${quiet[@]+"${quiet[@]}"} -i "${inputs[@]}" -o "$scratch/out")
+      for ext in h cpp; do
+        cmp -s "$scratch/ref.$ext" "$scratch/out.$ext" ||
+          die "$kind run $i on $dir wrote a .$ext output that differs from the first run (kept in $scratch)"
+      done
+      note "$n files: $kind run $i/$runs: $result (s, KiB)"
+      echo "$n $kind $result" >>"$results"
     done
-    note "$n files: twofold run $i/$runs: $result (s, KiB)"
-    echo "$n twofold $result" >>"$results"
   done
 
   for ((i = 1; i <= runs; i++)); do
