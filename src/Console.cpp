@@ -1,11 +1,26 @@
 #include "Console.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "Waypath.h"
 
 bool Console::quiet = false;
+int Console::outputError = 0;
+
+void Console::NoteOutputFailure() {
+    // The stream keeps no error number: it is taken right after the write that failed.
+    if (outputError == 0 && std::cout.bad()) {
+        outputError = errno != 0 ? errno : EIO;
+    }
+}
+
+int Console::OutputError() {
+    std::cout << std::flush;
+    NoteOutputFailure();
+    return outputError;
+}
 
 void Console::SetQuiet(bool quietRun) {
     quiet = quietRun;
@@ -14,27 +29,32 @@ void Console::SetQuiet(bool quietRun) {
 void Console::Progress(std::string_view literal) {
     if (!quiet) {
         std::cout << literal << '\n' << std::flush;
+        NoteOutputFailure();
     }
 }
 
 void Console::Progress(std::string_view literal, const std::string& name) {
     if (!quiet) {
         std::cout << literal << name << '\n' << std::flush;
+        NoteOutputFailure();
     }
 }
 
 void Console::Progress(std::string_view literal, const Waypath::Path& path) {
     if (!quiet) {
         std::cout << literal << path << '\n' << std::flush;
+        NoteOutputFailure();
     }
 }
 
 void Console::Result(std::string_view text) {
     std::cout << text << '\n' << std::flush;
+    NoteOutputFailure();
 }
 
 void Console::ResultBlock(std::string_view text) {
     std::cout << text << std::flush;
+    NoteOutputFailure();
 }
 
 void Console::Warn(std::string_view literal, const Waypath::Path& path, std::size_t line) {

@@ -40,6 +40,13 @@ public:
     static void FailReason(int error);
     static std::string ReasonLine(int error);
 
+    // Flushes standard output and gives the error number of the first write to it that
+    // failed (a full disk, a closed descriptor), or 0.
+    static int OutputError();
+
 private:
+    static void NoteOutputFailure();
+
     static bool quiet;
+    static int outputError;
 };

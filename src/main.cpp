@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "HeapPages.h"
 #include "Tool.h"
 
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
         std::cerr << fatal->text << std::flush;
         std::quick_exit(fatal->status);
     }
-    std::cout << std::flush;
+    // What was asked for may be printed only in part (a --list into a full disk).
+    if (const int error = Console::OutputError()) {
+        std::cerr << "Fail! Unable to write standard output!\n"
+                  << Console::ReasonLine(error) << '\n'
+                  << std::flush;
+        std::quick_exit(255);
+    }
     std::quick_exit(0);
 }

@@ -432,6 +432,33 @@ std::vector<Case> FailureCases() {
             .Exits(255)
             .WritesNothing(),
 
+        Case("progress lines that cannot be written fail the run after the pair is written")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "a.cpp"})
+            .StdoutToFullDevice()
+            .Complains("Fail! Unable to write standard output!\n" +
+                       Reason("No space left on device"))
+            .Exits(255)
+            .Writes(
+                {{"merged.h", kEmptyHeader},
+                 {"merged.cpp", std::string(kEmptySource) + "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+
+        Case("a listing that cannot be written fails")
+            .Given({{"a.h", "int a;\n"}})
+            .Run({"--list", "-i", "a.h"})
+            .StdoutToFullDevice()
+            .Complains("Fail! Unable to write standard output!\n" +
+                       Reason("No space left on device"))
+            .Exits(255)
+            .WritesNothing(),
+
+        Case("a quiet merge writes nothing to standard output and cannot fail on it")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-q", "-i", "a.cpp"})
+            .StdoutToFullDevice()
+            .Writes(
+                {{"merged.cpp", std::string(kEmptySource) + "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+
         Case("a missing include is merged as its banner and an empty line")
             .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
                     {"b.h", "int b;\n"}})

@@ -60,6 +60,11 @@ struct ToolCase {
         options.oneStream = true;
         return *this;
     }
+    // Every write to standard output fails (it goes to /dev/full); Prints then expects "".
+    ToolCase& StdoutToFullDevice() {
+        options.stdoutToFullDevice = true;
+        return *this;
+    }
     ToolCase& FileSizeLimit(rlim_t bytes) {
         options.fileSizeLimit = bytes;
         return *this;

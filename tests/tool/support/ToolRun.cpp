@@ -272,14 +272,21 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
     Fd outRead, outWrite, errRead, errWrite;
     MakePipe(outRead, outWrite);
     MakePipe(errRead, errWrite);
+    Fd full;
+    if (options.stdoutToFullDevice) {
+        full.Reset(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (full.Get() < 0) {
+            throw SystemError("open /dev/full");
+        }
+    }
 
     const pid_t child = ::fork();
     if (child < 0) {
         throw SystemError("fork");
     }
     if (child == 0) {
-        RunChild(devNull.Get(), outWrite.Get(), errWrite.Get(), workDir.c_str(), effective,
-                 storage.front().c_str(), argv.data());
+        RunChild(devNull.Get(), full.Get() >= 0 ? full.Get() : outWrite.Get(), errWrite.Get(),
+                 workDir.c_str(), effective, storage.front().c_str(), argv.data());
     }
     // Our copies of the write ends must go, or the reads would never see the end.
     outWrite.Close();

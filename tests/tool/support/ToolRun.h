@@ -53,6 +53,8 @@ struct RunOptions {
     // Standard error goes into the pipe of standard output, as with 2>&1: both streams
     // arrive in `out`, in the order the child wrote them.
     bool oneStream = false;
+    // Standard output goes to /dev/full, where every write fails with ENOSPC.
+    bool stdoutToFullDevice = false;
 };
 
 struct RunResult {
