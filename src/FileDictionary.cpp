@@ -90,19 +90,16 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
 
     HeapPages::AdviseNewSteps();
     int error = 0;
-    switch (FileText::Load(path.ToString(), file->text, error)) {
-        case FileReader::Result::CANNOT_OPEN:
-            Console::Fail("Fail! Unable to open ifilestream! Path: ", path);
-            Console::FailReason(error);
-            ++unreadableFiles;
-            return std::nullopt;
-        case FileReader::Result::CANNOT_READ:
-            Console::Fail("Fail! Unable to read ifilestream! Path: ", path);
-            Console::FailReason(error);
-            ++unreadableFiles;
-            return std::nullopt;
-        case FileReader::Result::OK:
-            break;
+    const FileReader::Result result = FileText::Load(path.ToString(), file->text, error);
+    if (result != FileReader::Result::OK) {
+        // The record stays, empty, and the run goes on.
+        Console::Fail(result == FileReader::Result::CANNOT_OPEN
+                          ? "Fail! Unable to open ifilestream! Path: "
+                          : "Fail! Unable to read ifilestream! Path: ",
+                      path);
+        Console::FailReason(error);
+        ++unreadableFiles;
+        return std::nullopt;
     }
     loaded = file;
     return std::nullopt;

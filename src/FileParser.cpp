@@ -20,19 +20,25 @@ namespace {
 // Room for this many includes is made before a file is scanned; more only when needed.
 constexpr std::size_t kTypicalIncludes = 8;
 
+// Where a followed include leads, and the identity of that file, worked out once.
+struct Target {
+    Waypath::Path path;
+    std::string identity;
+};
+
 // The include walk of one file, suspended while the files it reaches are loaded.
 struct Walk {
     File* file;
     // For each include of the scan, where it leads, or nothing when it is not followed.
-    std::vector<std::optional<Waypath::Path>> targets;
+    std::vector<std::optional<Target>> targets;
     std::size_t next = 0;
     // For an inline file: the file that expands it, which takes on its includes.
     File* expandedInto = nullptr;
 };
 
-bool Matches(const PathPatterns& patterns, const Waypath::Path& path) {
-    return !patterns.Empty() && (patterns.Matches(path.ToString()) ||
-                                 patterns.Matches(FileDictionary::IdentityOf(path)));
+bool Matches(const PathPatterns& patterns, const Target& target) {
+    return !patterns.Empty() &&
+           (patterns.Matches(target.path.ToString()) || patterns.Matches(target.identity));
 }
 
 // The inline file's includes count as includes of the file that expands it; an include back
@@ -79,14 +85,19 @@ std::optional<Fatal> FileParser::Parse(File* file) {
         walk.targets.reserve(kTypicalIncludes);
         ScanOptions options = scanOptions;
         options.follow = [&walk](std::string_view name, bool angle) {
-            std::optional<Waypath::Path> target;
+            std::optional<Waypath::Path> path;
             if (!angle) {
-                target = IncludeSearch::Resolve(walk.file->directory, name);
+                path = IncludeSearch::Resolve(walk.file->directory, name);
             } else if (angleIncludes) {
-                target = IncludeSearch::FindInFolders(name);
+                path = IncludeSearch::FindInFolders(name);
             }
-            if (target && Matches(keepPatterns, *target)) {
-                target.reset();
+            std::optional<Target> target;
+            if (path) {
+                std::string identity = FileDictionary::IdentityOf(*path);
+                target = Target{std::move(*path), std::move(identity)};
+                if (Matches(keepPatterns, *target)) {
+                    target.reset();
+                }
             }
             const bool follow = target.has_value();
             walk.targets.push_back(std::move(target));
@@ -119,12 +130,13 @@ std::optional<Fatal> FileParser::Parse(File* file) {
             continue;
         }
         File* includer = walk.file;
-        const Waypath::Path& target = *walk.targets[index];
+        const Target& followed = *walk.targets[index];
+        const Waypath::Path& target = followed.path;
+        const std::string& identity = followed.identity;
         const std::size_t keptOffset = includer->scan.includes[index].keptOffset;
-        std::string identity = FileDictionary::IdentityOf(target);
         File* included = FileDictionary::FindIdentity(identity);
         const bool asInline = FileExtensions::IsInlineExtension(target.GetExtension()) ||
-                              Matches(inlinePatterns, target);
+                              Matches(inlinePatterns, followed);
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             if (included != nullptr) {
@@ -140,7 +152,7 @@ std::optional<Fatal> FileParser::Parse(File* file) {
                 continue;
             }
             if (std::optional<Fatal> fatal =
-                    FileDictionary::LoadRecord(target, std::move(identity), included, true)) {
+                    FileDictionary::LoadRecord(target, identity, included, true)) {
                 return fatal;
             }
             if (included != nullptr) {

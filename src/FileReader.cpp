@@ -1,49 +1,10 @@
 #include "FileReader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
-namespace {
-
-// Closes the descriptor on every way out of the read.
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads into text[filled..] until the text is full or the file ends; false on a read error.
-bool ReadInto(int fd, std::string& text, std::size_t& filled) {
-    while (filled < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-}  // namespace
+#include "ReadOnlyFile.h"
 
 FileReader::Result FileReader::ReadText(const std::string& fileName, std::string& text,
                                         int& error) {
@@ -52,7 +13,7 @@ FileReader::Result FileReader::ReadText(const std::string& fileName, std::string
         error = ENOENT;
         return Result::CANNOT_OPEN;
     }
-    const OpenFile file(fileName);
+    const ReadOnlyFile file(fileName);
     if (file.Descriptor() < 0) {
         error = errno;
         return Result::CANNOT_OPEN;
@@ -65,20 +26,14 @@ FileReader::Result FileReader::ReadText(const std::string& fileName, std::string
     text.reserve(expected + 1);
     text.resize(expected);
     std::size_t filled = 0;
-    bool readable = ReadInto(file.Descriptor(), text, filled);
+    bool readable = file.ReadUpTo(text.data(), text.size(), filled);
     if (readable && !regular) {
         char chunk[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(file.Descriptor(), chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                // A directory opens, and its first read fails (EISDIR), as does an I/O error.
-                readable = got == 0;
-                break;
-            }
-            text.append(chunk, static_cast<std::size_t>(got));
+        std::size_t got = sizeof chunk;
+        // A directory opens, and its first read fails (EISDIR), as does an I/O error.
+        while (readable && got == sizeof chunk) {
+            readable = file.ReadUpTo(chunk, sizeof chunk, got);
+            text.append(chunk, got);
         }
         filled = text.size();
     }
