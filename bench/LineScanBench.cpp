@@ -4,7 +4,8 @@
 #include <string>
 
 #include "LineScanner.h"
-#include "OldLinePasses.h"
+#include "support/OldLinePasses.h"
+#include "support/ScanSupport.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosec
 
 void BM_LineScan(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
-    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, {}};
+    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, false};
     for (auto _ : state) {
         benchmark::DoNotOptimize(LineScanner::Scan(code, options));
     }
@@ -94,9 +95,9 @@ BENCHMARK(BM_OldLinePassesWarningsDirectives)
 void BM_LineScanWarningsDirectives(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const ScanResult result = LineScanner::Scan(code);
-        benchmark::DoNotOptimize(LineScanner::ConditionalLines(result));
-        benchmark::DoNotOptimize(LineScanner::WithLineDirectives(
+        const ScanResult result = scansupport::ScanAndSettle(code);
+        benchmark::DoNotOptimize(scansupport::ConditionalLines(result));
+        benchmark::DoNotOptimize(scansupport::WithLineDirectives(
             LineScanner::KeptText(code, result), result.linePoints, "gen/gen.h"));
     }
     CountBytes(state, code);

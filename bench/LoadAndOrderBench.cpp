@@ -1,59 +1,62 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
-#include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
-#include "FileDictionary.h"
-#include "HeaderFile.h"
+#include "Console.h"
+#include "Loader.h"
 #include "Merger.h"
+#include "support/ToolRun.h"
 
 namespace {
 
-// Fills the dictionary with a chain of headers in which each includes the next two, so the
-// ordering has to emit them in reverse load order.
-void LoadChain(int count) {
-    FileDictionary::Free();
+// Loads a chain of headers in which each includes the next two, so the ordering has to emit
+// them in reverse load order.
+LoadResult LoadChain(const e2e::TempDir& folder, int count) {
+    std::vector<e2e::FixtureFile> files;
     for (int i = 0; i < count; ++i) {
-        auto* header = new HeaderFile(Waypath::Path("inc/h" + std::to_string(i) + ".h"));
-        header->text = FileText::FromString("int h" + std::to_string(i) + ";\n");
-        header->scan = LineScanner::Scan(header->text.View());
-        FileDictionary::files.emplace_back(header);
-        FileDictionary::headerFiles.push_back(header);
-        header->identity = FileDictionary::IdentityOf(header->path);
-        FileDictionary::filesByPath.Insert(header);
-    }
-    const std::vector<HeaderFile*>& headers = FileDictionary::headerFiles;
-    for (int i = 0; i < count; ++i) {
+        std::string text;
         for (int next = i + 1; next <= i + 2 && next < count; ++next) {
-            headers[i]->includes.push_back(headers[next]);
+            text += "#include \"h" + std::to_string(next) + ".h\"\n";
         }
+        files.push_back(
+            {"inc/h" + std::to_string(i) + ".h", text + "int h" + std::to_string(i) + ";\n"});
     }
+    e2e::WriteTree(folder.Path(), files);
+    Options options;
+    options.quiet = true;
+    options.headerExtensions = {"h"};
+    options.inputs = {folder.Join("inc/h0.h")};
+    Console::SetQuiet(true);
+    LoadOutcome outcome = Loader(options, folder.Path()).Load(options.inputs);
+    return std::move(std::get<LoadResult>(outcome));
 }
 
 void BM_LoadedFileLookup(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    LoadChain(count);
-    const Waypath::Path probe("inc/h" + std::to_string(count / 2) + ".h");
+    const e2e::TempDir folder;
+    const LoadResult loaded = LoadChain(folder, count);
+    const Waypath::Path probe(folder.Join("inc/h" + std::to_string(count / 2) + ".h"));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FileDictionary::IsFileAlreadyLoaded(probe));
+        benchmark::DoNotOptimize(loaded.files.IsFileAlreadyLoaded(probe));
     }
-    FileDictionary::Free();
 }
 BENCHMARK(BM_LoadedFileLookup)->Range(1 << 10, 1 << 16);
 
 void BM_HeaderOrdering(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    LoadChain(count);
+    const e2e::TempDir folder;
+    const LoadResult loaded = LoadChain(folder, count);
     // The ordering announces itself on standard output once per call.
     std::cout.setstate(std::ios::badbit);
     for (auto _ : state) {
         MergedText merged;
-        benchmark::DoNotOptimize(Merger::CompileHeaderFile(merged));
+        benchmark::DoNotOptimize(Merger::CompileHeaderFile(merged, loaded.files));
     }
     std::cout.clear();
     state.SetComplexityN(count);
-    FileDictionary::Free();
 }
 BENCHMARK(BM_HeaderOrdering)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 

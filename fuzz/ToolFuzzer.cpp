@@ -73,7 +73,7 @@ fuzzprops::ToolOutcome RunInProcess(const std::vector<std::string>& args) {
     std::ostringstream err;
     std::streambuf* const previousOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* const previousErr = std::cerr.rdbuf(err.rdbuf());
-    const std::optional<Fatal> fatal = Tool::Run(args);
+    const std::optional<Fatal> fatal = Tool().Run(args);
     std::cout.rdbuf(previousOut);
     std::cerr.rdbuf(previousErr);
 

@@ -12,14 +12,11 @@ void ConditionalIncludes::Warn(const File& file) {
 
 std::vector<std::size_t> ConditionalIncludes::Find(const File& file) {
     std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < file.scan.includes.size(); ++i) {
-        const IncludeRecord& include = file.scan.includes[i];
+    for (const IncludeRecord& include : file.scan.includes) {
         const IncludeContext& context = include.context;
         const bool onlyTheGuard = context.inIncludeGuard && context.conditionalDepth == 1;
         // An include left as written, and an inline file's text, stay where they stand.
-        const File* included = i < file.includedFiles.size() ? file.includedFiles[i] : nullptr;
-        const bool staysInPlace =
-            !include.dropped || (included != nullptr && included->type == INLINE);
+        const bool staysInPlace = !include.Dropped() || include.action == IncludeAction::INLINED;
         if (!include.angle && !staysInPlace && context.inConditional && !onlyTheGuard) {
             found.push_back(include.rawLine);
         }

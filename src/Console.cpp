@@ -74,6 +74,10 @@ void Console::Fail(std::string_view literal, const std::string& name) {
     std::cerr << literal << name << '\n' << std::flush;
 }
 
+void Console::FailLines(std::string_view lines) {
+    std::cerr << lines << std::flush;
+}
+
 void Console::FailReason(int error) {
     std::cerr << ReasonLine(error) << '\n' << std::flush;
 }

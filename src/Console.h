@@ -35,6 +35,8 @@ public:
 
     // A failure line after which the run goes on.
     static void Fail(std::string_view literal, const std::string& name);
+    // Failure lines made elsewhere, each ending with its line feed.
+    static void FailLines(std::string_view lines);
     // "Fail! Reason: " and the system's text for the error number, after the failure it
     // explains.
     static void FailReason(int error);

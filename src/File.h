@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +16,6 @@ enum FILE_TYPE : std::int32_t { UNDEFINED = 0, HEADER = 1, SOURCE = 2, INLINE = 
 // plain pointers, so a record never moves once created.
 class File {
 public:
-    // An inline file's text put in where an include line of it stood.
-    struct Expansion {
-        std::size_t keptOffset;
-        const File* file;
-    };
-
     // Built from the path it is loaded by; its directory is that path's parent.
     File(const Waypath::Path& loadPath, FILE_TYPE kind)
         : path(loadPath), directory(loadPath.Parent()), type(kind) {}
@@ -40,18 +33,36 @@ public:
     // What identifies the file (FileDictionary::IdentityOf its path), worked out once while
     // loading.
     std::string identity;
-    // The records of the files it includes, in include order, the includes of the inline files
-    // it expands among them: what the header order goes by.
-    std::vector<const File*> includes;
-
-    // What the scan found: every include line with its context, and where the runs of kept
-    // lines start (for #line directives).
+    // What the scan found, with the loader's decisions: every include line (what it names,
+    // where it stands, what was done with it and the record it leads to) and the runs of kept
+    // text.
     ScanResult scan;
-    // For each entry of scan.includes, the file it was followed to, or null.
-    std::vector<const File*> includedFiles;
-    // In kept-text order.
-    std::vector<Expansion> expansions;
 
     // The kept text as one string (the merge writes it from the runs instead).
     std::string KeptText() const { return LineScanner::KeptText(text.View(), scan); }
+
+    // What the header order goes by, in include order, repeats included: the file each
+    // followed include leads to, and what the inline files it expands lead to. An inline
+    // file's include back of this very file (an implementation file that includes its own
+    // header) is no dependency.
+    template <typename Visit>
+    void ForEachDependency(Visit&& visit) const {
+        VisitDependencies(*this, visit);
+    }
+
+private:
+    template <typename Visit>
+    void VisitDependencies(const File& root, Visit& visit) const {
+        for (const IncludeRecord& include : scan.includes) {
+            if (include.file == nullptr) {
+                continue;
+            }
+            if (include.action == IncludeAction::FOLLOWED &&
+                (this == &root || include.file != &root)) {
+                visit(include.file);
+            } else if (include.action == IncludeAction::INLINED) {
+                include.file->VisitDependencies(root, visit);
+            }
+        }
+    }
 };

@@ -1,26 +1,15 @@
 #include "FileDictionary.h"
 
-#include "Console.h"
-#include "FileExtensions.h"
-#include "FileParser.h"
+#include <utility>
+
 #include "HeapPages.h"
 
-std::vector<std::unique_ptr<File>> FileDictionary::files;
-std::vector<HeaderFile*> FileDictionary::headerFiles;
-std::vector<SourceFile*> FileDictionary::sourceFiles;
-IdentityIndex FileDictionary::filesByPath;
-std::string FileDictionary::workingDirectory;
-std::size_t FileDictionary::unreadableFiles = 0;
+FileDictionary::FileDictionary(std::string workingDirectory)
+    : workingDirectory_(std::move(workingDirectory)) {}
 
-void FileDictionary::BeginRun() {
-    Free();
-    unreadableFiles = 0;
-    workingDirectory = Waypath::Path::GetCurrentWorkingDirectoryAsString();
-}
-
-std::string FileDictionary::IdentityOf(const Waypath::Path& path) {
+std::string FileDictionary::IdentityOf(const Waypath::Path& path) const {
     std::string text = path.ToString();
-    if (workingDirectory.empty()) {
+    if (workingDirectory_.empty()) {
         return text;
     }
     // A relative text form is normalised, so ".." can stand only at its start; any other
@@ -29,113 +18,61 @@ std::string FileDictionary::IdentityOf(const Waypath::Path& path) {
         if (text.compare(0, 2, "..") != 0) {
             return text;
         }
-        text = (Waypath::Path(workingDirectory) + text).ToString();
+        text = (Waypath::Path(workingDirectory_) + text).ToString();
     }
     // An absolute path below the working directory is known by its relative form, which
     // keeps the keys short; any other by its absolute form.
-    if (text == workingDirectory) {
+    if (text == workingDirectory_) {
         return ".";
     }
-    const std::size_t prefix = workingDirectory.size() + (workingDirectory.back() == '/' ? 0 : 1);
-    if (text.size() > prefix && text.compare(0, workingDirectory.size(), workingDirectory) == 0 &&
+    const std::size_t prefix = workingDirectory_.size() + (workingDirectory_.back() == '/' ? 0 : 1);
+    if (text.size() > prefix && text.compare(0, workingDirectory_.size(), workingDirectory_) == 0 &&
         text[prefix - 1] == '/') {
         return text.substr(prefix);
     }
     return text;
 }
 
-std::optional<Fatal> FileDictionary::ReadFile(const Waypath::Path& path) {
-    File* file = nullptr;
-    if (std::optional<Fatal> fatal = LoadRecord(path, file)) {
-        return fatal;
+std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
+    if (path.IsAbsolute() || workingDirectory_.empty()) {
+        return path.ToString();
     }
-    return file == nullptr ? std::nullopt : FileParser::Parse(file);
+    return (Waypath::Path(workingDirectory_) + path.ToString()).ToString();
 }
 
-std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, File*& loaded,
-                                                bool asInline) {
-    return LoadRecord(path, IdentityOf(path), loaded, asInline);
-}
-
-std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::string identity,
-                                                File*& loaded, bool asInline) {
-    loaded = nullptr;
-    if (filesByPath.Find(identity) != nullptr) {
-        return Fatal::Line("Fail! File already loaded! Path: " + path.ToString());
-    }
-    Console::Progress("Reading file: ", path);
-
-    const std::string extension = path.GetExtension();
+FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::string identity,
+                                              FILE_TYPE type) {
     File* file = nullptr;
-    if (asInline) {
-        file = files.emplace_back(new InlineFile(path)).get();
-    } else if (FileExtensions::IsHeaderExtension(extension)) {
+    if (type == HEADER) {
         auto* header = new HeaderFile(path);
-        files.emplace_back(header);
-        headerFiles.push_back(header);
+        files_.emplace_back(header);
+        headerFiles_.push_back(header);
         file = header;
-    } else if (FileExtensions::IsSourceExtension(extension)) {
+    } else if (type == SOURCE) {
         auto* source = new SourceFile(path);
-        files.emplace_back(source);
-        sourceFiles.push_back(source);
+        files_.emplace_back(source);
+        sourceFiles_.push_back(source);
         file = source;
     } else {
-        return Fatal::Line("Fail! File extension unknown #1! Path: " + path.ToString())
-            .AddLine(
-                "Fail! Register its extension with --file-extensions-source or "
-                "--file-extensions-header.");
+        file = files_.emplace_back(new InlineFile(path)).get();
     }
     file->identity = std::move(identity);
-    filesByPath.Insert(file);
+    filesByPath_.Insert(file);
 
     HeapPages::AdviseNewSteps();
-    int error = 0;
-    const FileReader::Result result = FileText::Load(path.ToString(), file->text, error);
-    if (result != FileReader::Result::OK) {
-        // The record stays, empty, and the run goes on.
-        Console::Fail(result == FileReader::Result::CANNOT_OPEN
-                          ? "Fail! Unable to open ifilestream! Path: "
-                          : "Fail! Unable to read ifilestream! Path: ",
-                      path);
-        Console::FailReason(error);
-        ++unreadableFiles;
-        return std::nullopt;
-    }
-    loaded = file;
-    return std::nullopt;
+    Read read;
+    read.file = file;
+    read.result = FileText::Load(path.ToString(), file->text, read.error);
+    return read;
 }
 
-bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) {
-    return FindFile(path) != nullptr;
-}
-
-File* FileDictionary::FindFile(const Waypath::Path& path) {
-    return FindIdentity(IdentityOf(path));
-}
-
-File* FileDictionary::FindIdentity(const std::string& identity) {
-    return filesByPath.Find(identity);
-}
-
-std::size_t FileDictionary::UnreadableFiles() {
-    return unreadableFiles;
-}
-
-const std::vector<std::unique_ptr<File>>* FileDictionary::GetAllFiles() {
-    return &files;
-}
-
-const std::vector<HeaderFile*>* FileDictionary::GetAllHeaderFiles() {
-    return &headerFiles;
-}
-
-const std::vector<SourceFile*>* FileDictionary::GetAllSourceFiles() {
-    return &sourceFiles;
+bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) const {
+    return FindIdentity(IdentityOf(path)) != nullptr;
 }
 
 void FileDictionary::Free() {
-    filesByPath.Clear();
-    headerFiles.clear();
-    sourceFiles.clear();
-    files.clear();
+    filesByPath_.Clear();
+    headerFiles_.clear();
+    sourceFiles_.clear();
+    files_.clear();
 }

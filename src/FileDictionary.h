@@ -1,12 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "Fatal.h"
 #include "File.h"
 #include "HeaderFile.h"
 #include "IdentityIndex.h"
@@ -14,53 +11,52 @@
 #include "SourceFile.h"
 #include "Waypath.h"
 
-// Creates, owns and lists the record of every loaded file. A file is identified by its
-// absolute lexical path (a relative path below the working directory), so "a.h", "./a.h" and
-// the same file reached through a search folder are one record; the file system is never
-// asked whether two paths name one file (links and letter case make different files).
+// Owns and lists the record of every file one run loaded, and finds a record by the path it
+// names. A file is identified by its absolute lexical path (a relative path below the working
+// directory), so "a.h", "./a.h" and the same file reached through a search folder are one
+// record; the file system is never asked whether two paths name one file (links and letter
+// case make different files). It reads files but never parses them.
 class FileDictionary {
 public:
-    // Forgets every record and takes the working directory that relative paths are below.
-    static void BeginRun();
+    // Relative paths are taken to lie below this folder (empty: identities are the paths'
+    // text forms as they are).
+    explicit FileDictionary(std::string workingDirectory = std::string());
+    FileDictionary(FileDictionary&&) = default;
+    FileDictionary& operator=(FileDictionary&&) = default;
+
     // The text that identifies the file a path names: its absolute lexical form, written
     // relative to the working directory when it lies below it (so "a.h", "./a.h" and
     // "CWD/a.h" give "a.h").
-    static std::string IdentityOf(const Waypath::Path& path);
+    std::string IdentityOf(const Waypath::Path& path) const;
+    // The same path in absolute lexical form.
+    std::string AbsoluteFormOf(const Waypath::Path& path) const;
 
-    // Loads one file that is not loaded yet: classifies it by extension, creates its record,
-    // reads its text and parses it, which loads what it includes, depth first.
-    // An extension in neither set comes back as the failure that ends the run.
-    static std::optional<Fatal> ReadFile(const Waypath::Path& path);
-    static bool IsFileAlreadyLoaded(const Waypath::Path& path);
+    // Creates the record of a file that is not loaded yet and reads its text. When reading
+    // fails the record stays, empty, and `error` tells why.
+    struct Read {
+        File* file = nullptr;
+        FileReader::Result result = FileReader::Result::OK;
+        int error = 0;
+    };
+    Read ReadFile(const Waypath::Path& path, std::string identity, FILE_TYPE type);
 
-    // The first half of ReadFile: creates the record and reads its text, but does not parse
-    // it. `loaded` is null when the file could not be opened or read (its empty record stays).
-    // An inline file is not classified by its extension.
-    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, File*& loaded,
-                                           bool asInline = false);
-    // The same for a path whose identity the caller has worked out already.
-    static std::optional<Fatal> LoadRecord(const Waypath::Path& path, std::string identity,
-                                           File*& loaded, bool asInline);
-    // The record of the file this path names, or null.
-    static File* FindFile(const Waypath::Path& path);
-    static File* FindIdentity(const std::string& identity);
-    // How many files of this run could not be opened or read.
-    static std::size_t UnreadableFiles();
+    bool IsFileAlreadyLoaded(const Waypath::Path& path) const;
+    // The record with this identity, or null.
+    File* FindIdentity(std::string_view identity) const { return filesByPath_.Find(identity); }
 
-    static const std::vector<std::unique_ptr<File>>* GetAllFiles();
-    static const std::vector<HeaderFile*>* GetAllHeaderFiles();
-    static const std::vector<SourceFile*>* GetAllSourceFiles();
+    // In load order.
+    const std::vector<std::unique_ptr<File>>& GetAllFiles() const { return files_; }
+    const std::vector<HeaderFile*>& GetAllHeaderFiles() const { return headerFiles_; }
+    const std::vector<SourceFile*>& GetAllSourceFiles() const { return sourceFiles_; }
 
-    // Deletes every record; called once at the end of the run.
-    static void Free();
-
-    static std::vector<std::unique_ptr<File>> files;
-    static std::vector<HeaderFile*> headerFiles;
-    static std::vector<SourceFile*> sourceFiles;
-    // Index of `files` by identity, so that looking a path up does not scan every record.
-    static IdentityIndex filesByPath;
+    // Deletes every record at once (the destructor does the same).
+    void Free();
 
 private:
-    static std::string workingDirectory;
-    static std::size_t unreadableFiles;
+    std::string workingDirectory_;
+    std::vector<std::unique_ptr<File>> files_;
+    std::vector<HeaderFile*> headerFiles_;
+    std::vector<SourceFile*> sourceFiles_;
+    // Index of the records by identity, so that looking a path up does not scan every record.
+    IdentityIndex filesByPath_;
 };

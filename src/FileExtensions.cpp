@@ -3,10 +3,6 @@
 #include "Console.h"
 #include "StringTools.h"
 
-std::unordered_set<std::string> FileExtensions::extensionsHeader;
-std::unordered_set<std::string> FileExtensions::extensionsSource;
-std::unordered_set<std::string> FileExtensions::extensionsInline;
-
 void FileExtensions::AddHeaderExtension(const std::string& extension) {
     Console::Progress("Registered header extension: ", extension);
     extensionsHeader.insert(StringTools::ToLower(extension));
@@ -22,21 +18,15 @@ void FileExtensions::AddInlineExtension(const std::string& extension) {
     extensionsInline.insert(StringTools::ToLower(extension));
 }
 
-bool FileExtensions::IsInlineExtension(const std::string& extension) {
+bool FileExtensions::IsInlineExtension(const std::string& extension) const {
     return !extensionsInline.empty() &&
            extensionsInline.count(StringTools::ToLower(extension)) != 0;
 }
 
-bool FileExtensions::IsHeaderExtension(const std::string& extension) {
+bool FileExtensions::IsHeaderExtension(const std::string& extension) const {
     return extensionsHeader.count(StringTools::ToLower(extension)) != 0;
 }
 
-bool FileExtensions::IsSourceExtension(const std::string& extension) {
+bool FileExtensions::IsSourceExtension(const std::string& extension) const {
     return extensionsSource.count(StringTools::ToLower(extension)) != 0;
-}
-
-void FileExtensions::Clear() {
-    extensionsHeader.clear();
-    extensionsSource.clear();
-    extensionsInline.clear();
 }

@@ -3,22 +3,20 @@
 #include <string>
 #include <unordered_set>
 
-// The process-wide registry that tells header files from source files by extension.
-// Extensions are stored and looked up lowered, so matching ignores letter case.
+// Tells header, source and inline files apart by extension, for one run. Extensions are
+// stored and looked up lowered, so matching ignores letter case. Registering prints the
+// "Registered ... extension: " line.
 class FileExtensions {
 public:
-    static void AddHeaderExtension(const std::string& extension);
-    static void AddSourceExtension(const std::string& extension);
+    void AddHeaderExtension(const std::string& extension);
+    void AddSourceExtension(const std::string& extension);
+    void AddInlineExtension(const std::string& extension);
 
-    // Forgets every registered extension, so that a run in the same process starts afresh.
-    static void Clear();
+    bool IsInlineExtension(const std::string& extension) const;
+    bool IsHeaderExtension(const std::string& extension) const;
+    bool IsSourceExtension(const std::string& extension) const;
 
-    static void AddInlineExtension(const std::string& extension);
-    static bool IsInlineExtension(const std::string& extension);
-    static bool IsHeaderExtension(const std::string& extension);
-    static bool IsSourceExtension(const std::string& extension);
-
-    static std::unordered_set<std::string> extensionsHeader;
-    static std::unordered_set<std::string> extensionsSource;
-    static std::unordered_set<std::string> extensionsInline;
+    std::unordered_set<std::string> extensionsHeader;
+    std::unordered_set<std::string> extensionsSource;
+    std::unordered_set<std::string> extensionsInline;
 };

@@ -3,11 +3,8 @@
 #include <sys/stat.h>
 
 #include <string>
-#include <utility>
 
 #include "StringTools.h"
-
-std::vector<Waypath::Path> IncludeSearch::folders;
 
 namespace {
 
@@ -23,17 +20,14 @@ bool NamesExistingFile(const Waypath::Path& path) {
 
 }  // namespace
 
-void IncludeSearch::SetFolders(std::vector<Waypath::Path> searchFolders) {
-    folders = std::move(searchFolders);
-}
-
-Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string_view includeText) {
+Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
+                                     std::string_view includeText) const {
     const std::string text = StringTools::CollapseSlashes(includeText);
     Waypath::Path lexical = directory + text;
-    if (folders.empty() || NamesExistingFile(lexical)) {
+    if (folders_.empty() || NamesExistingFile(lexical)) {
         return lexical;
     }
-    for (const Waypath::Path& folder : folders) {
+    for (const Waypath::Path& folder : folders_) {
         Waypath::Path candidate = folder + text;
         if (NamesExistingFile(candidate)) {
             return candidate;
@@ -44,9 +38,9 @@ Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory, std::string
     return lexical;
 }
 
-std::optional<Waypath::Path> IncludeSearch::FindInFolders(std::string_view includeText) {
+std::optional<Waypath::Path> IncludeSearch::FindInFolders(std::string_view includeText) const {
     const std::string text = StringTools::CollapseSlashes(includeText);
-    for (const Waypath::Path& folder : folders) {
+    for (const Waypath::Path& folder : folders_) {
         Waypath::Path candidate = folder + text;
         if (NamesExistingFile(candidate)) {
             return candidate;

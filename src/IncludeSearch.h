@@ -2,22 +2,25 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Waypath.h"
 
-// Resolves the text of a quoted include to the path it is loaded by. The including file's
-// folder comes first; the search folders of --include-dir are tried, in order, only when no
-// file exists there. Without search folders the file system is never asked.
+// Resolves the text of an include to the path it is loaded by. The including file's folder
+// comes first; the search folders of --include-dir are tried, in order, only when no file
+// exists there. Without search folders the file system is never asked.
 class IncludeSearch {
 public:
-    static void SetFolders(std::vector<Waypath::Path> searchFolders);
+    IncludeSearch() = default;
+    explicit IncludeSearch(std::vector<Waypath::Path> searchFolders)
+        : folders_(std::move(searchFolders)) {}
 
-    static Waypath::Path Resolve(const Waypath::Path& directory, std::string_view includeText);
+    Waypath::Path Resolve(const Waypath::Path& directory, std::string_view includeText) const;
     // The first search folder that holds a file of this name, joined with it; nothing when
     // none does (angle includes are looked for only there).
-    static std::optional<Waypath::Path> FindInFolders(std::string_view includeText);
+    std::optional<Waypath::Path> FindInFolders(std::string_view includeText) const;
 
 private:
-    static std::vector<Waypath::Path> folders;
+    std::vector<Waypath::Path> folders_;
 };

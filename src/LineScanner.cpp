@@ -1,48 +1,14 @@
 #include "LineScanner.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
 
-#include "LineDirectives.h"
+#include "CodeLexer.h"
+#include "IncludeGuard.h"
+#include "LineText.h"
 
 namespace {
 
-constexpr std::size_t kNone = std::string_view::npos;
-
-bool IsIdentifierChar(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '_';
-}
-
-bool IsDigit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
-
-// A line whose last character (before an optional carriage return) is a backslash continues
-// on the next line.
-bool ContinuesOnNextLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
-    return !line.empty() && line.back() == '\\';
-}
-
-std::size_t SkipBlanks(std::string_view line, std::size_t at) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
-        ++at;
-    }
-    return at;
-}
-
-std::size_t SkipIdentifier(std::string_view line, std::size_t at) {
-    while (at < line.size() && IsIdentifierChar(line[at])) {
-        ++at;
-    }
-    return at;
-}
+using namespace LineText;
 
 // The name of a line's directive: the identifier after the hash mark that starts the line,
 // blanks allowed around the hash mark. `hash` is where the hash mark stands.
@@ -106,350 +72,6 @@ bool FindAngleInclude(std::string_view line, std::string_view& name) {
     return true;
 }
 
-enum class CharClass : unsigned char { PLAIN, BLANK, SPECIAL };
-
-// What a byte means to code: nothing, a blank, or the start of a brace, comment or literal.
-constexpr std::array<CharClass, 256> MakeCharClasses() {
-    std::array<CharClass, 256> classes{};
-    for (CharClass& c : classes) {
-        c = CharClass::PLAIN;
-    }
-    for (const unsigned char blank : {' ', '\t', '\r', '\f', '\v'}) {
-        classes[blank] = CharClass::BLANK;
-    }
-    for (const unsigned char special : {'{', '}', '/', '"', '\''}) {
-        classes[special] = CharClass::SPECIAL;
-    }
-    return classes;
-}
-constexpr std::array<CharClass, 256> kCharClasses = MakeCharClasses();
-
-// Whether one of eight bytes is a special one: SWAR zero-byte tests, one per special byte.
-bool HasSpecialByte(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::uint64_t found = 0;
-    for (const unsigned char special : {'{', '}', '/', '"', '\''}) {
-        const std::uint64_t differences = bytes ^ (kOnes * special);
-        found |= (differences - kOnes) & ~differences & kHighs;
-    }
-    return found != 0;
-}
-
-// The first special byte at or after `at`, or the end. Most of a line of code is skipped
-// here eight bytes at a time.
-std::size_t SkipOrdinaryBytes(std::string_view line, std::size_t at) {
-    std::uint64_t bytes = 0;
-    while (at + sizeof bytes <= line.size()) {
-        std::memcpy(&bytes, line.data() + at, sizeof bytes);
-        if (HasSpecialByte(bytes)) {
-            break;
-        }
-        at += sizeof bytes;
-    }
-    while (at < line.size() &&
-           kCharClasses[static_cast<unsigned char>(line[at])] != CharClass::SPECIAL) {
-        ++at;
-    }
-    return at;
-}
-
-// Follows comments, string and character literals and raw strings from line to line, and
-// counts braces in code. It knows no more C++ than that.
-class CodeLexer {
-public:
-    CodeLexer() { rawClose_.reserve(24); }
-
-    bool InCode() const { return state_ == State::CODE; }
-
-    // Lexes one line (or its tail). With `watchCode`, `sawCode` is set when a character of
-    // code that is not a blank appears; without, lexing is faster and `sawCode` stays false.
-    void Lex(std::string_view line, bool countBraces, bool watchCode, std::size_t& braceDepth,
-             bool& sawCode) {
-        // Locals, so that the byte loop keeps them in registers.
-        std::size_t depth = braceDepth;
-        bool code = false;
-        std::size_t at = 0;
-        while (at < line.size()) {
-            switch (state_) {
-                case State::CODE:
-                    at = watchCode ? LexCode(line, at, countBraces, depth, code)
-                                   : LexCode(line, at, countBraces, depth);
-                    break;
-                case State::BLOCK_COMMENT: {
-                    const std::size_t end = line.find("*/", at);
-                    at = end == kNone ? line.size() : end + 2;
-                    if (end != kNone) {
-                        state_ = State::CODE;
-                    }
-                    break;
-                }
-                case State::LINE_COMMENT:
-                    at = line.size();
-                    break;
-                case State::STRING:
-                    at = LexQuoted(line, at, '"');
-                    break;
-                case State::CHARACTER:
-                    at = LexQuoted(line, at, '\'');
-                    break;
-                case State::RAW_STRING: {
-                    const std::size_t end = line.find(rawClose_, at);
-                    at = end == kNone ? line.size() : end + rawClose_.size();
-                    if (end != kNone) {
-                        state_ = State::CODE;
-                    }
-                    break;
-                }
-            }
-        }
-        // A line comment and an ordinary literal end with their line unless a backslash
-        // splices the next line on; block comments and raw strings go on regardless.
-        const bool endsWithLine =
-            state_ == State::LINE_COMMENT || state_ == State::STRING || state_ == State::CHARACTER;
-        if (endsWithLine && !ContinuesOnNextLine(line)) {
-            state_ = State::CODE;
-        }
-        braceDepth = depth;
-        sawCode = code;
-    }
-
-private:
-    enum class State { CODE, BLOCK_COMMENT, LINE_COMMENT, STRING, CHARACTER, RAW_STRING };
-
-    // Code whose characters need no watching: only the special bytes are looked at.
-    std::size_t LexCode(std::string_view line, std::size_t at, bool countBraces,
-                        std::size_t& braceDepth) {
-        bool ignored = false;
-        for (at = SkipOrdinaryBytes(line, at); at < line.size();
-             at = SkipOrdinaryBytes(line, at + 1)) {
-            const std::size_t end = LexSpecial(line, at, countBraces, braceDepth, ignored);
-            if (end != kNone) {
-                return end;
-            }
-        }
-        return at;
-    }
-
-    std::size_t LexCode(std::string_view line, std::size_t at, bool countBraces,
-                        std::size_t& braceDepth, bool& sawCode) {
-        for (; at < line.size(); ++at) {
-            const char ch = line[at];
-            const CharClass kind = kCharClasses[static_cast<unsigned char>(ch)];
-            if (kind == CharClass::BLANK) {
-                continue;
-            }
-            if (kind == CharClass::PLAIN) {
-                sawCode = true;
-                continue;
-            }
-            const std::size_t end = LexSpecial(line, at, countBraces, braceDepth, sawCode);
-            if (end != kNone) {
-                return end;
-            }
-        }
-        return at;
-    }
-
-    // The special byte at `at`: where lexing goes on when it leaves code, else kNone.
-    std::size_t LexSpecial(std::string_view line, std::size_t at, bool countBraces,
-                           std::size_t& braceDepth, bool& sawCode) {
-        const char ch = line[at];
-        if (ch == '/') {
-            const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-            if (next == '/') {
-                state_ = State::LINE_COMMENT;
-                return line.size();
-            }
-            if (next == '*') {
-                state_ = State::BLOCK_COMMENT;
-                return at + 2;
-            }
-            sawCode = true;
-            return kNone;
-        }
-        sawCode = true;
-        if (ch == '{') {
-            braceDepth += countBraces ? 1 : 0;
-        } else if (ch == '}') {
-            braceDepth -= countBraces && braceDepth > 0 ? 1 : 0;
-        } else if (ch == '"') {
-            return OpenString(line, at);
-        } else if (!IsDigitSeparator(line, at)) {
-            state_ = State::CHARACTER;
-            return at + 1;
-        }
-        return kNone;
-    }
-
-    // The quote at `at` opens an ordinary or a raw string; returns where lexing goes on.
-    std::size_t OpenString(std::string_view line, std::size_t at) {
-        if (IsRawPrefix(line, at)) {
-            const std::size_t open = line.find('(', at + 1);
-            constexpr std::size_t kMaxDelimiter = 16;
-            if (open != kNone && open - at - 1 <= kMaxDelimiter) {
-                const std::string_view delimiter = line.substr(at + 1, open - at - 1);
-                if (delimiter.find_first_of(" \t\\)\"") == kNone) {
-                    rawClose_.assign(1, ')');
-                    rawClose_.append(delimiter);
-                    rawClose_.push_back('"');
-                    state_ = State::RAW_STRING;
-                    return open + 1;
-                }
-            }
-        }
-        state_ = State::STRING;
-        return at + 1;
-    }
-
-    // R, LR, uR, UR or u8R right before the quote, not glued to an identifier.
-    static bool IsRawPrefix(std::string_view line, std::size_t quote) {
-        if (quote == 0 || line[quote - 1] != 'R') {
-            return false;
-        }
-        std::size_t start = quote - 1;
-        if (start >= 2 && line.substr(start - 2, 2) == "u8") {
-            start -= 2;
-        } else if (start >= 1 &&
-                   (line[start - 1] == 'u' || line[start - 1] == 'U' || line[start - 1] == 'L')) {
-            start -= 1;
-        }
-        return start == 0 || !IsIdentifierChar(line[start - 1]);
-    }
-
-    // A quote inside a number (1'000, 0xFF'FF) separates digits.
-    static bool IsDigitSeparator(std::string_view line, std::size_t quote) {
-        std::size_t start = quote;
-        while (start > 0 && (IsIdentifierChar(line[start - 1]) || line[start - 1] == '.')) {
-            --start;
-        }
-        // An earlier quote in the same number was a separator too; stopping there keeps a
-        // long run of separators linear.
-        if (start > 0 && line[start - 1] == '\'' && start < quote) {
-            return true;
-        }
-        return start < quote && IsDigit(line[start]);
-    }
-
-    // Inside a literal: skips escapes and stops after the closing quote.
-    std::size_t LexQuoted(std::string_view line, std::size_t at, char quote) {
-        for (; at < line.size(); ++at) {
-            if (line[at] == '\\') {
-                ++at;
-            } else if (line[at] == quote) {
-                state_ = State::CODE;
-                return at + 1;
-            }
-        }
-        return line.size();
-    }
-
-    State state_ = State::CODE;
-    std::string rawClose_;
-};
-
-// The file's include guard, followed directive by directive.
-class GuardTracker {
-public:
-    bool Inside() const { return state_ == State::INSIDE; }
-    // The guard was whole: opened, defined, closed and followed by nothing but comments.
-    bool Holds() const { return state_ == State::CLOSED; }
-    bool IsGuardDefine() const { return justDefined_; }
-
-    // A directive the preprocessor sees; `depth` counts the open conditionals before it.
-    void Directive(std::string_view name, std::string_view line, std::size_t nameEnd,
-                   std::size_t depth) {
-        justDefined_ = false;
-        switch (state_) {
-            case State::BEFORE: {
-                if (name != "ifndef") {
-                    state_ = State::NONE;
-                    return;
-                }
-                macro_ = MacroAfter(line, nameEnd);
-                state_ = macro_.empty() ? State::NONE : State::OPENED;
-                return;
-            }
-            case State::OPENED:
-                state_ = name == "define" && MacroAfter(line, nameEnd) == macro_ ? State::INSIDE
-                                                                                 : State::NONE;
-                justDefined_ = state_ == State::INSIDE;
-                return;
-            case State::INSIDE:
-                // depth 1 is the guard's own #ifndef.
-                if (depth == 1 && name == "endif") {
-                    state_ = State::CLOSED;
-                } else if (depth == 1 && (name == "else" || name == "elif")) {
-                    state_ = State::NONE;
-                }
-                return;
-            case State::CLOSED:
-                state_ = State::NONE;
-                return;
-            case State::NONE:
-                return;
-        }
-    }
-
-    bool WatchesCode() const { return state_ != State::INSIDE && state_ != State::NONE; }
-
-    // Code outside the guard means the guard is no guard.
-    void Code() {
-        if (state_ != State::INSIDE) {
-            state_ = State::NONE;
-        }
-    }
-
-private:
-    enum class State { BEFORE, OPENED, INSIDE, CLOSED, NONE };
-
-    static std::string_view MacroAfter(std::string_view line, std::size_t at) {
-        const std::size_t start = SkipBlanks(line, at);
-        return line.substr(start, SkipIdentifier(line, start) - start);
-    }
-
-    State state_ = State::BEFORE;
-    std::string_view macro_;  // in the scanned text, which stays as it is
-    bool justDefined_ = false;
-};
-
-// LineDirectives::Annotate numbers each kept line at the first raw line after the previous
-// match with the same text. The raw lines that could still be matched are kept here: every
-// dropped line since the last kept line that matched itself, and the kept lines that matched
-// earlier twins, as views of the scanned text.
-class EarlyMatches {
-public:
-    // The raw line the kept line `number` is matched with.
-    std::size_t Match(std::size_t number, std::string_view line) {
-        for (std::size_t i = head_; i < lines_.size(); ++i) {
-            if (lines_[i].text == line) {
-                head_ = i + 1;
-                const std::size_t matched = lines_[i].number;
-                Add(number, line);
-                return matched;
-            }
-        }
-        Clear();
-        return number;
-    }
-
-    void Add(std::size_t number, std::string_view line) { lines_.push_back({number, line}); }
-
-private:
-    struct Candidate {
-        std::size_t number;
-        std::string_view text;
-    };
-
-    void Clear() {
-        lines_.clear();
-        head_ = 0;
-    }
-
-    std::vector<Candidate> lines_;
-    std::size_t head_ = 0;
-};
-
 class LineScan {
 public:
     // The text stays as it is; the kept lines are given as runs of it.
@@ -460,9 +82,6 @@ public:
 
     ScanResult Run() {
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
-        if (options_.linePoints) {
-            result_.linePoints.reserve(all_.size() / 256 + 1);
-        }
         result_.includes.reserve(all_.size() / 1024 + 1);
         result_.keptRuns.reserve(all_.size() / 256 + 1);
         nextInclude_ = all_.find("#include");
@@ -484,7 +103,6 @@ public:
         // Every loaded file keeps its result for the whole run: no room to spare in it.
         result_.keptRuns.shrink_to_fit();
         result_.includes.shrink_to_fit();
-        result_.linePoints.shrink_to_fit();
         return std::move(result_);
     }
 
@@ -512,17 +130,14 @@ private:
 
         // Include recognition, with the context of the lines before.
         std::size_t lexFrom = 0;
-        bool dropInclude = false;
         IncludeRecord* record = nullptr;
         if (options_.mode == IncludeMode::DEFAULT) {
             std::string_view name;
             if (Holds(nextInclude_, "#include", start, next)) {
                 if (FindQuotedInclude(line, name)) {
                     record = &AddRecord(name, false, findDepth_);
-                    dropInclude = Follows(name, false);
                 } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
                     record = &AddRecord(name, true, findDepth_);
-                    dropInclude = Follows(name, true);
                 }
             }
         } else if (seen.present && seen.name == "include" && skipLevel_ == 0) {
@@ -535,17 +150,20 @@ private:
                 const std::string_view name = line.substr(at + 1, close - at - 1);
                 const bool angle = open == '<';
                 record = &AddRecord(name, angle, seenDepth_);
-                dropInclude = Follows(name, angle);
                 // The lexer would take an apostrophe in a bracketed name for a literal.
                 lexFrom = angle ? close + 1 : 0;
             }
         }
 
-        const bool keep =
-            blank ? continuation : !dropInclude && !Holds(nextPragma_, "#pragma once", start, next);
+        // An include line is left out for now: whether it stays is decided once the loader
+        // knows where it leads (see KeptLayout).
+        const bool pragmaOnce = !blank && Holds(nextPragma_, "#pragma once", start, next);
+        const bool keep = blank ? continuation : record == nullptr && !pragmaOnce;
         if (record != nullptr) {
             record->keptOffset = write_;
-            record->dropped = !keep;
+            record->rawOffset = start;
+            record->rawEnd = std::min(next, all_.size());
+            record->pragmaOnce = pragmaOnce;
         }
 
         if (hashFirst) {
@@ -571,9 +189,7 @@ private:
         }
 
         if (keep) {
-            KeepLine(line, start, next);
-        } else if (options_.linePoints) {
-            earlyMatches_.Add(number_, line);
+            KeepLine(start, next);
         }
     }
 
@@ -586,15 +202,13 @@ private:
         return found != kNone && found + needle.size() < next;
     }
 
-    bool Follows(std::string_view name, bool angle) const {
-        return options_.follow ? options_.follow(name, angle) : !angle;
-    }
-
     IncludeRecord& AddRecord(std::string_view name, bool angle, std::size_t conditionalDepth) {
         IncludeRecord& record = result_.includes.emplace_back();
         record.name = name;
         record.rawLine = number_;
         record.angle = angle;
+        // What happens without search folders or patterns; the loader decides in the end.
+        record.action = angle ? IncludeAction::NOT_FOLLOWED : IncludeAction::FOLLOWED;
         record.context.inConditional = conditionalDepth > 0;
         record.context.conditionalDepth = conditionalDepth;
         record.context.inIncludeGuard = guard_.Inside();
@@ -658,14 +272,7 @@ private:
         }
     }
 
-    void KeepLine(std::string_view line, std::size_t start, std::size_t next) {
-        if (options_.linePoints) {
-            const std::size_t matched = earlyMatches_.Match(number_, line);
-            if (lastMatched_ == 0 || matched != lastMatched_ + 1) {
-                result_.linePoints.push_back({write_, matched});
-            }
-            lastMatched_ = matched;
-        }
+    void KeepLine(std::size_t start, std::size_t next) {
         if (runEnd_ != start) {
             EndRun();
             runStart_ = start;
@@ -690,8 +297,7 @@ private:
     const bool lexes_;
     ScanResult result_;
     CodeLexer lexer_;
-    GuardTracker guard_;
-    EarlyMatches earlyMatches_;
+    IncludeGuard guard_;
 
     // The size of the kept text so far; its last run of lines, [runStart_, runEnd_) in the
     // raw text, has not been recorded yet.
@@ -713,7 +319,6 @@ private:
     bool afterDefine_ = false;
     std::size_t braceDepth_ = 0;
     std::size_t guardDefineRecords_ = kNone;
-    std::size_t lastMatched_ = 0;
 };
 
 }  // namespace
@@ -731,39 +336,4 @@ std::string LineScanner::KeptText(std::string_view text, const ScanResult& resul
         kept.push_back('\n');
     }
     return kept;
-}
-
-std::string LineScanner::WithLineDirectives(std::string_view kept,
-                                            const std::vector<LinePoint>& points,
-                                            std::string_view pathText) {
-    // Every directive is "#line ", the number and the same escaped path: the path part is
-    // taken once from LineDirectives::Directive, so the escaping stays in one place.
-    constexpr std::string_view kStart = "#line ";
-    const std::string sample = LineDirectives::Directive(1, pathText);
-    const std::string_view pathPart = std::string_view(sample).substr(kStart.size() + 1);
-    std::string annotated;
-    annotated.reserve(kept.size() + points.size() * (sample.size() + 8));
-    std::size_t copied = 0;
-    for (const LinePoint& point : points) {
-        annotated.append(kept.substr(copied, point.keptOffset - copied));
-        char digits[24];
-        const std::to_chars_result number =
-            std::to_chars(std::begin(digits), std::end(digits), point.rawLine);
-        annotated.append(kStart);
-        annotated.append(digits, number.ptr);
-        annotated.append(pathPart);
-        copied = point.keptOffset;
-    }
-    annotated.append(kept.substr(copied));
-    return annotated;
-}
-
-std::vector<std::size_t> LineScanner::ConditionalLines(const ScanResult& result) {
-    std::vector<std::size_t> lines;
-    for (const IncludeRecord& record : result.includes) {
-        if (record.context.inConditional && !record.angle) {
-            lines.push_back(record.rawLine);
-        }
-    }
-    return lines;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,17 +21,10 @@ struct ScanOptions {
     // DEFAULT only: also record a line holding "#include", blanks and then <name> (and no
     // double quote after the "#include") as an angle include. EXACT always records them.
     bool laxAngleIncludes = false;
-    // Asked once for each include found, with the text between the quotes or brackets: true
-    // drops the line (the loader puts the included text elsewhere), false keeps it as it is.
-    // Either way the include is recorded. When empty, quoted includes are dropped and angle
-    // includes stay.
-    std::function<bool(std::string_view name, bool angle)> follow;
     // DEFAULT only: false leaves out the contexts that need comments, strings and braces
     // followed (include guard, after code, after a define, brace depth), which saves most of
     // the scan's time; the conditional depth is still counted.
     bool contexts = true;
-    // False leaves out the line points (only #line directives need them).
-    bool linePoints = true;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings
@@ -55,6 +48,16 @@ struct IncludeContext {
     bool afterDefine = false;
 };
 
+class File;
+
+// What the loader made of an include line; only FOLLOWED and INLINED drop the line.
+enum class IncludeAction : std::uint8_t {
+    FOLLOWED,      // the file it names is merged as a block of its own
+    INLINED,       // the file's text stands in for the line
+    KEPT,          // a --keep pattern matched: the line stays as written
+    NOT_FOLLOWED,  // an angle include that names no file under the search folders
+};
+
 struct IncludeRecord {
     // The text between the quotes or brackets, a view of the scanned text: records are only
     // good while that text lives.
@@ -64,10 +67,22 @@ struct IncludeRecord {
     // Where the line stands in the kept text: for a dropped line, where it would have stood,
     // which is where the included text belongs; for a kept angle include, its first byte.
     std::size_t keptOffset = 0;
+    // The line in the raw text, from its first byte to its line feed included (or the end).
+    std::size_t rawOffset = 0;
+    std::size_t rawEnd = 0;
     bool angle = false;
-    // False for an include that was not followed and so stays in the kept text.
-    bool dropped = true;
+    // The line holds "#pragma once" too, which drops it whatever the loader decides.
+    bool pragmaOnce = false;
+    // The scan assumes a quoted include is followed and an angle one is not.
+    IncludeAction action = IncludeAction::FOLLOWED;
     IncludeContext context;
+    // The record of the file the line leads to, when the loader followed, inlined or kept it
+    // (also when that file could not be read); null otherwise.
+    const File* file = nullptr;
+
+    bool Dropped() const {
+        return pragmaOnce || action == IncludeAction::FOLLOWED || action == IncludeAction::INLINED;
+    }
 };
 
 // A run of kept lines that starts at keptOffset gets "#line rawLine".
@@ -89,13 +104,16 @@ struct ScanResult {
     // that the raw text lacks (its last line was kept and has none).
     std::vector<KeptRun> keptRuns;
     bool addsFinalLineFeed = false;
-    // In kept-text order; the first one stands at offset 0 unless nothing is kept.
+    // In kept-text order; the first one stands at offset 0 unless nothing is kept. Only made
+    // for #line directives (KeptLayout::Settle).
     std::vector<LinePoint> linePoints;
 };
 
 // Reduces a file's text in one pass over its lines: drops blank lines (except the one after a
-// backslash-continued line), include lines and "#pragma once" lines, in that order of
-// precedence, and records what the loader and the line directives need.
+// backslash-continued line) and "#pragma once" lines, and records every include line with
+// its span and context. The include lines are left out of the kept runs: the loader decides
+// which of them stay (KeptLayout::Settle puts those back). The scan touches nothing but the
+// text, so the same bytes and options always give the same result.
 class LineScanner {
 public:
     // The text is left as it is: the kept text comes as runs of it, and offsets are those of
@@ -103,14 +121,4 @@ public:
     static ScanResult Scan(std::string_view text, const ScanOptions& options = {});
     // The kept text that a scan describes, as one string.
     static std::string KeptText(std::string_view text, const ScanResult& result);
-
-    // The kept text with LineDirectives::Directive(point.rawLine, pathText) put in before
-    // each line point.
-    static std::string WithLineDirectives(std::string_view kept,
-                                          const std::vector<LinePoint>& points,
-                                          std::string_view pathText);
-
-    // The raw line numbers of the quoted includes inside a conditional block: what
-    // --warn-conditional names.
-    static std::vector<std::size_t> ConditionalLines(const ScanResult& result);
 };

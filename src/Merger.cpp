@@ -15,6 +15,7 @@
 #include "HeaderCycle.h"
 #include "LineDirectives.h"
 #include "OutputPair.h"
+#include "ReadFailure.h"
 
 namespace {
 
@@ -62,11 +63,16 @@ void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
     constexpr std::size_t kNever = std::string_view::npos;
     const std::string pathText = lineDirectives ? file.path.ToString() : std::string();
     KeptRuns kept(file);
-    auto expansion = file.expansions.begin();
+    // The include lines that an inline file's text stands in for, in line order.
+    const std::vector<IncludeRecord>& includes = file.scan.includes;
+    const auto isExpansion = [](const IncludeRecord& include) {
+        return include.action == IncludeAction::INLINED && include.file != nullptr;
+    };
+    auto expansion = std::find_if(includes.begin(), includes.end(), isExpansion);
     auto point = file.scan.linePoints.begin();
     for (;;) {
         const std::size_t nextExpansion =
-            expansion != file.expansions.end() ? expansion->keptOffset : kNever;
+            expansion != includes.end() ? expansion->keptOffset : kNever;
         const std::size_t nextPoint =
             lineDirectives && point != file.scan.linePoints.end() ? point->keptOffset : kNever;
         const std::size_t stop = std::min(nextExpansion, nextPoint);
@@ -76,7 +82,7 @@ void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
         kept.AppendUpTo(text, stop);
         if (nextExpansion == stop) {
             AppendKeptText(text, *expansion->file, lineDirectives);
-            ++expansion;
+            expansion = std::find_if(expansion + 1, includes.end(), isExpansion);
         } else {
             text.AddOwn(LineDirectives::Directive(point->rawLine, pathText));
             ++point;
@@ -93,14 +99,13 @@ void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
 }
 
 // About how many blocks the files' merged texts take: a banner, and a block per kept run,
-// with one more on each side of an expansion or a line directive. An expansion's own blocks
-// are not counted (the list then grows as usual).
+// with one more on each side of a line directive. Expansions are not counted (the list then
+// grows as usual).
 template <typename Records>
 std::size_t BlockEstimate(const Records& files) {
     std::size_t blocks = 2;
     for (const File* file : files) {
-        blocks += 3 + file->scan.keptRuns.size() +
-                  2 * (file->expansions.size() + file->scan.linePoints.size());
+        blocks += 3 + file->scan.keptRuns.size() + 2 * file->scan.linePoints.size();
     }
     return blocks;
 }
@@ -129,14 +134,14 @@ public:
         for (std::size_t position = 0; position < headers.size(); ++position) {
             // Every entry counts, repeats included; one that names a source file is never
             // emitted and so keeps its header waiting.
-            for (const File* include : headers[position]->includes) {
+            headers[position]->ForEachDependency([&](const File* include) {
                 ++pendingIncludes[position];
                 const auto found =
                     std::lower_bound(positionOf.begin(), positionOf.end(), include, byRecord);
                 if (found != positionOf.end() && found->first == include) {
                     edges.emplace_back(found->second, position);
                 }
-            }
+            });
         }
         for (const auto& edge : edges) {
             ++firstDependent_[edge.first + 1];
@@ -165,8 +170,22 @@ private:
     std::vector<std::size_t> dependents_;
 };
 
-bool IsLoadedAsSource(const File* file) {
-    return file != nullptr && file->type == SOURCE;
+bool IncludesSource(const File& header) {
+    bool found = false;
+    header.ForEachDependency([&found](const File* include) { found |= include->type == SOURCE; });
+    return found;
+}
+
+// The first dependency of the header that is still waiting, or null.
+const HeaderFile* FirstRemaining(const File& header,
+                                 const std::unordered_set<const File*>& isRemaining) {
+    const File* first = nullptr;
+    header.ForEachDependency([&first, &isRemaining](const File* include) {
+        if (first == nullptr && isRemaining.count(include) != 0) {
+            first = include;
+        }
+    });
+    return static_cast<const HeaderFile*>(first);
 }
 
 // Called when headers remain but none is ready: names the header that blocks the ordering.
@@ -180,7 +199,7 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
         }
     }
     for (const HeaderFile* header : remaining) {
-        if (std::any_of(header->includes.begin(), header->includes.end(), IsLoadedAsSource)) {
+        if (IncludesSource(*header)) {
             return Fatal::Line("Fail! Header file includes a source file! Path: " +
                                header->path.ToString());
         }
@@ -191,13 +210,7 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
     const HeaderFile* header = remaining.front();
     std::vector<Waypath::Path> walk{header->path};
     while (seen.insert(header).second) {
-        const HeaderFile* next = nullptr;
-        const auto blocking = std::find_if(
-            header->includes.begin(), header->includes.end(),
-            [&isRemaining](const File* include) { return isRemaining.count(include) != 0; });
-        if (blocking != header->includes.end()) {
-            next = static_cast<const HeaderFile*>(*blocking);
-        }
+        const HeaderFile* next = FirstRemaining(*header, isRemaining);
         if (next == nullptr) {
             break;
         }
@@ -209,7 +222,7 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
 
 }  // namespace
 
-std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
+std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded) {
     // --out given without a value names no file.
     if (!options.outBase) {
         return Fatal::Line("Fail! Option --out needs a value!");
@@ -224,19 +237,19 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
         }
     }
     MergedText headerText;
-    headerText.Reserve(BlockEstimate(*FileDictionary::GetAllHeaderFiles()));
+    headerText.Reserve(BlockEstimate(loaded.files.GetAllHeaderFiles()));
     headerText.AddOwn(prepended);
     if (std::optional<Fatal> fatal =
-            CompileHeaderFile(headerText, options.defines, options.lineDirectives)) {
+            CompileHeaderFile(headerText, loaded.files, options.defines, options.lineDirectives)) {
         return fatal;
     }
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
     MergedText sourceText;
-    sourceText.Reserve(BlockEstimate(*FileDictionary::GetAllSourceFiles()));
+    sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()));
     sourceText.AddOwn(prepended);
-    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), sourceText,
-                      options.lineDirectives);
+    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), loaded.files,
+                      sourceText, options.lineDirectives);
     return OutputPair::Write(headerText.TakeBlocks(headerFileName),
                              sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
 }
@@ -249,8 +262,9 @@ std::string Merger::SourceFileName(const Options& options) {
     return *options.outBase + "." + options.outSourceExtension;
 }
 
-std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order) {
-    const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
+std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,
+                                          std::vector<const HeaderFile*>& order) {
+    const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
     HeaderGraph graph(headers);
 
     // Takes, again and again, the first ready header in load order: the heap holds exactly
@@ -297,20 +311,21 @@ std::string Merger::DefineLine(std::string_view define) {
 }
 
 std::optional<Fatal> Merger::ReadPrependFile(const std::string& fileName, std::string& text) {
-    int error = 0;
-    if (FileReader::ReadText(fileName, text, error) != FileReader::Result::OK) {
-        return Fatal::Line("Fail! Unable to read prepend file: " + fileName)
-            .AddLine(Console::ReasonLine(error));
+    ReadFailure failure;
+    if (FileReader::ReadText(fileName, text, failure.error) != FileReader::Result::OK) {
+        failure.kind = ReadFailure::Kind::PREPEND;
+        failure.path = fileName;
+        return Fatal::Raw(failure.Lines(), Fatal::kFailStatus);
     }
     return std::nullopt;
 }
 
-std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text,
+std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text, const FileDictionary& files,
                                                const std::vector<std::string>& defines,
                                                bool lineDirectives) {
     Console::Progress("Compiling header file...");
     std::vector<const HeaderFile*> order;
-    if (std::optional<Fatal> fatal = OrderHeaders(order)) {
+    if (std::optional<Fatal> fatal = OrderHeaders(files, order)) {
         return fatal;
     }
     text.AddOwn("#pragma once\n");
@@ -323,11 +338,11 @@ std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text,
     return std::nullopt;
 }
 
-void Merger::CompileSourceFile(const std::string& headerInclude, MergedText& text,
-                               bool lineDirectives) {
+void Merger::CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
+                               MergedText& text, bool lineDirectives) {
     Console::Progress("Compiling source file...");
     text.AddOwn("#include \"" + headerInclude + "\"\n");
-    for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {
+    for (const SourceFile* source : files.GetAllSourceFiles()) {
         AppendBlock(text, *source, lineDirectives);
         text.AddOwn("\n");
     }

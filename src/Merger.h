@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Fatal.h"
+#include "FileDictionary.h"
 #include "HeaderFile.h"
+#include "LoadResult.h"
 #include "MergedText.h"
 #include "Options.h"
 
@@ -14,14 +16,14 @@
 // (sources in load order) as blocks over the loaded texts, then writes both files as a pair.
 class Merger {
 public:
-    static std::optional<Fatal> CompileAndCreate(const Options& options);
+    static std::optional<Fatal> CompileAndCreate(const Options& options, const LoadResult& loaded);
 
     // The output names; only when --out has a value.
     static std::string HeaderFileName(const Options& options);
     static std::string SourceFileName(const Options& options);
 
     // "#pragma once", a #define line for each -D value, then every header.
-    static std::optional<Fatal> CompileHeaderFile(MergedText& text,
+    static std::optional<Fatal> CompileHeaderFile(MergedText& text, const FileDictionary& files,
                                                   const std::vector<std::string>& defines = {},
                                                   bool lineDirectives = false);
     // "#define NAME VALUE" for NAME=VALUE, "#define NAME 1" for NAME, "#define NAME" for NAME=.
@@ -31,8 +33,9 @@ public:
     // Every header once, each after the headers it includes; among the headers that could
     // come next, the first loaded. A cycle, or a header that includes a source file, leaves
     // no such order and comes back as the failure.
-    static std::optional<Fatal> OrderHeaders(std::vector<const HeaderFile*>& order);
+    static std::optional<Fatal> OrderHeaders(const FileDictionary& files,
+                                             std::vector<const HeaderFile*>& order);
     // headerInclude: the name the source's first line includes.
-    static void CompileSourceFile(const std::string& headerInclude, MergedText& text,
-                                  bool lineDirectives = false);
+    static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
+                                  MergedText& text, bool lineDirectives = false);
 };

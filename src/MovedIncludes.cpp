@@ -4,12 +4,11 @@
 #include "File.h"
 
 void MovedIncludes::Warn(const File& file) {
-    for (std::size_t i = 0; i < file.scan.includes.size(); ++i) {
-        const File* included = file.includedFiles[i];
-        if (included == nullptr || included->type != HEADER) {
+    for (const IncludeRecord& include : file.scan.includes) {
+        if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
+            include.file->type != HEADER) {
             continue;
         }
-        const IncludeRecord& include = file.scan.includes[i];
         const IncludeContext& context = include.context;
         if (context.braceDepth > 0) {
             Console::Warn("Warning! Include inside braces moves out of them! Path: ", file.path,

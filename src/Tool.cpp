@@ -6,47 +6,17 @@
 #include "ConditionalIncludes.h"
 #include "Console.h"
 #include "DepFile.h"
-#include "FileDictionary.h"
-#include "FileExtensions.h"
-#include "FileParser.h"
-#include "IncludeSearch.h"
 #include "Listing.h"
+#include "Loader.h"
 #include "Merger.h"
 #include "MovedIncludes.h"
 #include "ResponseFiles.h"
-#include "StringTools.h"
 #include "Usage.h"
 
 namespace {
 
-void RegisterExtensions(const Options& options) {
-    FileExtensions::Clear();
-    for (const std::string& extension : options.sourceExtensions) {
-        FileExtensions::AddSourceExtension(extension);
-    }
-    for (const std::string& extension : options.headerExtensions) {
-        FileExtensions::AddHeaderExtension(extension);
-    }
-    for (const std::string& extension : options.inlineExtensions) {
-        FileExtensions::AddInlineExtension(extension);
-    }
-}
-
-std::optional<Fatal> LoadInputs(const Options& options) {
-    for (const std::string& input : options.inputs) {
-        const Waypath::Path path(StringTools::CollapseSlashes(input));
-        if (FileDictionary::IsFileAlreadyLoaded(path)) {
-            continue;
-        }
-        if (std::optional<Fatal> fatal = FileDictionary::ReadFile(path)) {
-            return fatal;
-        }
-    }
-    return std::nullopt;
-}
-
-void WarnAboutIncludes(const Options& options) {
-    for (const auto& file : *FileDictionary::GetAllFiles()) {
+void WarnAboutIncludes(const Options& options, const LoadResult& loaded) {
+    for (const auto& file : loaded.files.GetAllFiles()) {
         if (options.warnConditional) {
             ConditionalIncludes::Warn(*file);
         }
@@ -56,36 +26,33 @@ void WarnAboutIncludes(const Options& options) {
     }
 }
 
-std::vector<std::string> LoadedPaths() {
+std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     std::vector<std::string> paths;
-    paths.reserve(FileDictionary::GetAllFiles()->size());
-    for (const auto& file : *FileDictionary::GetAllFiles()) {
+    paths.reserve(loaded.files.GetAllFiles().size());
+    for (const auto& file : loaded.files.GetAllFiles()) {
         paths.push_back(file->path.ToString());
     }
     return paths;
 }
 
-std::optional<Fatal> LoadAndMerge(const Options& options) {
-    RegisterExtensions(options);
-    if (std::optional<Fatal> fatal = LoadInputs(options)) {
-        return fatal;
-    }
-    // The loading lines have said which files failed; a strict run ends on them.
-    if (options.strict && FileDictionary::UnreadableFiles() > 0) {
+std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
+    // The loading lines have said which files failed; whether that ends the run is decided
+    // with those lines' text.
+    if (LoadFailuresEndRun(loaded.failures, options.strict)) {
         return Fatal::Silent();
     }
-    WarnAboutIncludes(options);
+    WarnAboutIncludes(options, loaded);
 
     if (options.listOnly) {
-        return Listing::Print();
+        return Listing::Print(loaded);
     }
-    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options)) {
+    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
         return fatal;
     }
     if (options.depFile) {
         return DepFile::Write(*options.depFile,
                               {Merger::HeaderFileName(options), Merger::SourceFileName(options)},
-                              LoadedPaths());
+                              LoadedPaths(loaded));
     }
     return std::nullopt;
 }
@@ -114,18 +81,15 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
 }
 
 std::optional<Fatal> Tool::Run(const Options& options) {
+    // The last run's records go first, so two runs never hold theirs at once.
+    loaded_.reset();
     // A listing is the whole of standard output, so the progress lines stay away from it.
     Console::SetQuiet(options.quiet || options.listOnly);
-    std::vector<Waypath::Path> folders;
-    folders.reserve(options.includeDirs.size());
-    for (const std::string& folder : options.includeDirs) {
-        folders.emplace_back(StringTools::CollapseSlashes(folder));
+    Loader loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString());
+    LoadOutcome outcome = loader.Load(options.inputs);
+    if (auto* fatal = std::get_if<Fatal>(&outcome)) {
+        return std::move(*fatal);
     }
-    IncludeSearch::SetFolders(std::move(folders));
-    FileParser::Configure(options);
-    FileDictionary::BeginRun();
-
-    // The records stay until the next run begins: a process that ends anyway need not take
-    // tens of thousands of them apart.
-    return LoadAndMerge(options);
+    loaded_ = std::move(std::get<LoadResult>(outcome));
+    return Merge(options, *loaded_);
 }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
 
     // Either way no destructor runs: after a failure nothing more may happen, and after a
     // run the system takes back the loaded texts faster than freeing them one by one would.
-    if (std::optional<Fatal> fatal = Tool::Run(arguments)) {
+    Tool tool;
+    if (std::optional<Fatal> fatal = tool.Run(arguments)) {
         std::cerr << fatal->text << std::flush;
         std::quick_exit(fatal->status);
     }

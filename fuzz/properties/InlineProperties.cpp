@@ -136,7 +136,7 @@ RunResult RunQuietly(const std::vector<std::string>& args) {
     std::ostringstream err;
     std::streambuf* const previousOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* const previousErr = std::cerr.rdbuf(err.rdbuf());
-    RunResult result{Tool::Run(args), std::string()};
+    RunResult result{Tool().Run(args), std::string()};
     std::cout.rdbuf(previousOut);
     std::cerr.rdbuf(previousErr);
     result.err = err.str();

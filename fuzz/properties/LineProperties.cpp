@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "OldLinePasses.h"
 #include "Verdict.h"
+#include "support/OldLinePasses.h"
 
 namespace fuzzprops {
 namespace {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "LineScanner.h"
-#include "OldLinePasses.h"
 #include "Verdict.h"
+#include "support/OldLinePasses.h"
+#include "support/ScanSupport.h"
 
 namespace fuzzprops {
 namespace {
@@ -29,7 +30,7 @@ void CheckAnnotation(Verdict& verdict, std::string_view raw, const std::string& 
                    "kept text is not made of raw lines in order: " + Quote(kept));
     if (verdict.Ok()) {
         const std::string annotated =
-            LineScanner::WithLineDirectives(kept, result.linePoints, kPath);
+            scansupport::WithLineDirectives(kept, result.linePoints, kPath);
         verdict.Expect(annotated == *expected,
                        "annotated " + Quote(annotated) + ", expected " + Quote(*expected));
     }
@@ -37,7 +38,7 @@ void CheckAnnotation(Verdict& verdict, std::string_view raw, const std::string& 
 
 std::string ExactScanFailure(std::string_view input, const std::string& wrapped,
                              std::size_t sentinelLine, bool sentinelMustBeFound) {
-    const ScanResult result = LineScanner::Scan(wrapped, {IncludeMode::EXACT, false, {}});
+    const ScanResult result = LineScanner::Scan(wrapped, {IncludeMode::EXACT, false, true});
     Verdict verdict;
     for (const IncludeRecord& record : result.includes) {
         verdict.Expect(record.rawLine >= sentinelLine, "recorded " + Quote(record.name) +
@@ -69,7 +70,7 @@ std::size_t LineCount(std::string_view text) {
 
 std::string CheckScannerMatchesOldPasses(std::string_view input) {
     const oldpasses::Reduced old = oldpasses::Reduce(input);
-    const ScanResult result = LineScanner::Scan(input);
+    const ScanResult result = scansupport::ScanAndSettle(input);
     const std::string kept = LineScanner::KeptText(input, result);
 
     Verdict verdict;
@@ -77,11 +78,11 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
     std::vector<std::string> names;
     for (const IncludeRecord& record : result.includes) {
         names.emplace_back(record.name);
-        verdict.Expect(record.dropped && !record.angle,
+        verdict.Expect(record.Dropped() && !record.angle,
                        "include kept or angled: " + Quote(record.name));
     }
     verdict.Expect(names == old.includeNames, "include names differ");
-    verdict.Expect(LineScanner::ConditionalLines(result) == oldpasses::ConditionalLines(input),
+    verdict.Expect(scansupport::ConditionalLines(result) == oldpasses::ConditionalLines(input),
                    "conditional-include lines differ");
     if (verdict.Ok()) {
         CheckAnnotation(verdict, input, kept, result);
@@ -102,7 +103,8 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
 
 std::string CheckExactIncludes(std::string_view input) {
     {
-        const ScanResult result = LineScanner::Scan(input, {IncludeMode::EXACT, false, {}});
+        const ScanResult result =
+            scansupport::ScanAndSettle(input, {IncludeMode::EXACT, false, true});
         const std::string kept = LineScanner::KeptText(input, result);
         Verdict verdict;
         CheckAnnotation(verdict, input, kept, result);

@@ -23,46 +23,43 @@ private:
 
 class FileExtensionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FileExtensions::extensionsHeader.clear();
-        FileExtensions::extensionsSource.clear();
-    }
+    FileExtensions extensions;
 };
 
 TEST_F(FileExtensionsTest, MatchingIgnoresLetterCaseAndLogsTheValueAsGiven) {
     CapturedStdout out;
-    FileExtensions::AddHeaderExtension("H");
-    FileExtensions::AddSourceExtension("Cpp");
+    extensions.AddHeaderExtension("H");
+    extensions.AddSourceExtension("Cpp");
 
     EXPECT_EQ(out.Text(), "Registered header extension: H\nRegistered source extension: Cpp\n");
-    EXPECT_TRUE(FileExtensions::IsHeaderExtension("h"));
-    EXPECT_TRUE(FileExtensions::IsHeaderExtension("H"));
-    EXPECT_TRUE(FileExtensions::IsSourceExtension("CPP"));
-    EXPECT_FALSE(FileExtensions::IsSourceExtension("h"));
-    EXPECT_FALSE(FileExtensions::IsHeaderExtension("hpp"));
+    EXPECT_TRUE(extensions.IsHeaderExtension("h"));
+    EXPECT_TRUE(extensions.IsHeaderExtension("H"));
+    EXPECT_TRUE(extensions.IsSourceExtension("CPP"));
+    EXPECT_FALSE(extensions.IsSourceExtension("h"));
+    EXPECT_FALSE(extensions.IsHeaderExtension("hpp"));
 }
 
 TEST_F(FileExtensionsTest, RegisteringAgainLogsAgainButStoresOnce) {
     CapturedStdout out;
-    FileExtensions::AddHeaderExtension("h");
-    FileExtensions::AddHeaderExtension("H");
+    extensions.AddHeaderExtension("h");
+    extensions.AddHeaderExtension("H");
 
     EXPECT_EQ(out.Text(), "Registered header extension: h\nRegistered header extension: H\n");
-    EXPECT_EQ(FileExtensions::extensionsHeader.size(), 1u);
+    EXPECT_EQ(extensions.extensionsHeader.size(), 1u);
 }
 
 TEST_F(FileExtensionsTest, ValuesAreStoredWithoutInspection) {
     CapturedStdout out;
-    FileExtensions::AddHeaderExtension(".h");
-    FileExtensions::AddHeaderExtension("");
-    FileExtensions::AddSourceExtension("inl");
-    FileExtensions::AddHeaderExtension("inl");
+    extensions.AddHeaderExtension(".h");
+    extensions.AddHeaderExtension("");
+    extensions.AddSourceExtension("inl");
+    extensions.AddHeaderExtension("inl");
 
-    EXPECT_FALSE(FileExtensions::IsHeaderExtension("h"));
-    EXPECT_TRUE(FileExtensions::IsHeaderExtension(".H"));
-    EXPECT_TRUE(FileExtensions::IsHeaderExtension(""));
-    EXPECT_TRUE(FileExtensions::IsHeaderExtension("INL"));
-    EXPECT_TRUE(FileExtensions::IsSourceExtension("inl"));
+    EXPECT_FALSE(extensions.IsHeaderExtension("h"));
+    EXPECT_TRUE(extensions.IsHeaderExtension(".H"));
+    EXPECT_TRUE(extensions.IsHeaderExtension(""));
+    EXPECT_TRUE(extensions.IsHeaderExtension("INL"));
+    EXPECT_TRUE(extensions.IsSourceExtension("inl"));
 }
 
 TEST(StringToolsTest, LowersAsciiAndThreeLatin1CapitalsOnly) {

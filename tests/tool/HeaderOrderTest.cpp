@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
-#include "FileDictionary.h"
-#include "FileExtensions.h"
+#include "Loader.h"
 #include "Merger.h"
 #include "support/ToolRun.h"
 
@@ -25,9 +25,9 @@ std::string ReferenceHeaderText(const std::vector<HeaderFile*>& headers) {
         auto ready = remaining.begin();
         for (; ready != remaining.end(); ++ready) {
             bool allEmitted = true;
-            for (const File* include : (*ready)->includes) {
+            (*ready)->ForEachDependency([&](const File* include) {
                 allEmitted = allEmitted && emitted.count(include) != 0;
-            }
+            });
             if (allEmitted) {
                 break;
             }
@@ -82,28 +82,29 @@ std::vector<e2e::FixtureFile> RandomCodeBase(unsigned seed, int headerCount, int
 TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
     std::ostringstream quiet;
     std::streambuf* const previous = std::cout.rdbuf(quiet.rdbuf());
-    FileExtensions::AddHeaderExtension("h");
-    FileExtensions::AddSourceExtension("cpp");
+    Options options;
+    options.headerExtensions = {"h"};
+    options.sourceExtensions = {"cpp"};
 
     for (unsigned seed = 1; seed <= 5; ++seed) {
         e2e::TempDir dir;
         e2e::WriteTree(dir.Path(), RandomCodeBase(seed, 300, 40));
+        options.inputs.clear();
         for (int source = 0; source < 40; ++source) {
-            const Waypath::Path input(dir.Join("s" + std::to_string(source) + ".cpp"));
-            if (!FileDictionary::IsFileAlreadyLoaded(input)) {
-                ASSERT_FALSE(FileDictionary::ReadFile(input)) << "seed " << seed;
-            }
+            options.inputs.push_back(dir.Join("s" + std::to_string(source) + ".cpp"));
         }
-        const std::vector<HeaderFile*>& headers = *FileDictionary::GetAllHeaderFiles();
+        LoadOutcome outcome = Loader(options, dir.Path()).Load(options.inputs);
+        ASSERT_TRUE(std::holds_alternative<LoadResult>(outcome)) << "seed " << seed;
+        const LoadResult& loaded = std::get<LoadResult>(outcome);
+        const std::vector<HeaderFile*>& headers = loaded.files.GetAllHeaderFiles();
         ASSERT_GT(headers.size(), 100u) << "seed " << seed;
         MergedText merged;
-        ASSERT_FALSE(Merger::CompileHeaderFile(merged)) << "seed " << seed;
+        ASSERT_FALSE(Merger::CompileHeaderFile(merged, loaded.files)) << "seed " << seed;
         std::string joined;
         for (const std::string_view block : merged.TakeBlocks("merged.h").blocks) {
             joined += block;
         }
         EXPECT_EQ(joined, ReferenceHeaderText(headers)) << "seed " << seed;
-        FileDictionary::Free();
     }
     std::cout.rdbuf(previous);
 }

@@ -4,6 +4,7 @@
 
 #include "LineDirectives.h"
 #include "LineScanner.h"
+#include "support/ScanSupport.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ TEST(LineDirectivesTest, MarksEachRunOfKeptLinesWithItsRawLine) {
          "#line 1 \"p.h\"\nint a;\n\n#line 5 \"p.h\"\nint b;\n"},
     };
     for (const auto& c : cases) {
-        const ScanResult scanned = LineScanner::Scan(c.raw);
+        const ScanResult scanned = scansupport::ScanAndSettle(c.raw);
         const std::string kept = LineScanner::KeptText(c.raw, scanned);
         EXPECT_EQ(kept, c.content) << "raw: " << c.raw;
-        EXPECT_EQ(LineScanner::WithLineDirectives(kept, scanned.linePoints, "p.h"), c.annotated)
+        EXPECT_EQ(scansupport::WithLineDirectives(kept, scanned.linePoints, "p.h"), c.annotated)
             << "raw: " << c.raw;
     }
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "KeptLayout.h"
 #include "LineScanner.h"
 #include "support/OldLinePasses.h"
+#include "support/ScanSupport.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ struct Scanned {
 
 Scanned ScanText(const std::string& raw, const ScanOptions& options = {}) {
     Scanned scanned;
-    scanned.result = LineScanner::Scan(raw, options);
+    scanned.result = scansupport::ScanAndSettle(raw, options);
     scanned.kept = LineScanner::KeptText(raw, scanned.result);
     return scanned;
 }
@@ -59,9 +61,9 @@ TEST(LineScannerTest, DefaultModeMatchesTheOldPasses) {
         const Scanned scanned = ScanText(raw);
         EXPECT_EQ(scanned.kept, old.kept) << "raw: " << raw;
         EXPECT_EQ(NamesOf(scanned.result), old.includeNames) << "raw: " << raw;
-        EXPECT_EQ(LineScanner::ConditionalLines(scanned.result), oldpasses::ConditionalLines(raw))
+        EXPECT_EQ(scansupport::ConditionalLines(scanned.result), oldpasses::ConditionalLines(raw))
             << "raw: " << raw;
-        EXPECT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+        EXPECT_EQ(scansupport::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
                   oldpasses::Annotate(raw, old.kept, "p.h"))
             << "raw: " << raw;
     }
@@ -136,61 +138,70 @@ TEST(LineScannerTest, ExactModeFindsOnlyIncludesThePreprocessorSees) {
         {"\n// #pragma once\n#include \"a.h\" \\\n\n", "\n", {"a.h"}},
     };
     for (const auto& c : cases) {
-        const Scanned scanned = ScanText(c.raw, {IncludeMode::EXACT, false, {}});
+        const Scanned scanned = ScanText(c.raw, {IncludeMode::EXACT, false, true});
         EXPECT_EQ(scanned.kept, c.kept) << "raw: " << c.raw;
         EXPECT_EQ(NamesOf(scanned.result), c.names) << "raw: " << c.raw;
     }
 }
 
-TEST(LineScannerTest, ExactModeDropsOnlyTheAngleIncludesItIsToldToFollow) {
+TEST(LineScannerTest, SettlingPutsBackTheIncludeLinesThatStay) {
     const std::string raw = "#include <vector>\n#include <lib/x.h>\nint a;\n#include \"b.h\"\n";
-    std::vector<std::string> asked;
-    const auto follow = [&asked](std::string_view name, bool angle) {
-        asked.emplace_back(std::string(angle ? "<" : "\"") + std::string(name));
-        return !angle || name == "lib/x.h";
-    };
-    const Scanned scanned = ScanText(raw, {IncludeMode::EXACT, false, follow});
-    EXPECT_EQ(asked, (std::vector<std::string>{"<vector", "<lib/x.h", "\"b.h"}));
-    EXPECT_EQ(scanned.kept, "#include <vector>\nint a;\n");
-    const std::vector<IncludeRecord>& records = scanned.result.includes;
+    ScanResult result = LineScanner::Scan(raw, {IncludeMode::EXACT, false, true});
+    std::vector<IncludeRecord>& records = result.includes;
     ASSERT_EQ(records.size(), 3u);
+    // What the scan assumes before the loader decides: quoted followed, angle left.
+    EXPECT_EQ(records[0].action, IncludeAction::NOT_FOLLOWED);
+    EXPECT_EQ(records[1].action, IncludeAction::NOT_FOLLOWED);
+    EXPECT_EQ(records[2].action, IncludeAction::FOLLOWED);
+    EXPECT_EQ(LineScanner::KeptText(raw, result), "int a;\n");
+
+    records[1].action = IncludeAction::FOLLOWED;
+    KeptLayout::Settle(raw, result, true);
+    EXPECT_EQ(LineScanner::KeptText(raw, result), "#include <vector>\nint a;\n");
     EXPECT_TRUE(records[0].angle);
-    EXPECT_FALSE(records[0].dropped);
+    EXPECT_FALSE(records[0].Dropped());
     EXPECT_EQ(records[0].keptOffset, 0u);
-    EXPECT_TRUE(records[1].angle);
-    EXPECT_TRUE(records[1].dropped);
+    EXPECT_TRUE(records[1].Dropped());
     EXPECT_EQ(records[1].keptOffset, 18u);
     EXPECT_FALSE(records[2].angle);
     EXPECT_EQ(records[2].keptOffset, 25u);
     // The dropped angle include starts a new run of lines.
-    EXPECT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+    EXPECT_EQ(scansupport::WithLineDirectives(LineScanner::KeptText(raw, result), result.linePoints,
+                                              "p.h"),
               "#line 1 \"p.h\"\n#include <vector>\n#line 3 \"p.h\"\nint a;\n");
 
-    // Without an answer, every angle include stays.
-    EXPECT_EQ(ScanText(raw, {IncludeMode::EXACT, false, {}}).kept,
-              "#include <vector>\n#include <lib/x.h>\nint a;\n");
+    // A kept last line without a line feed gets one, as every kept line does.
+    const std::string open = "int a;\n#include \"k.h\"";
+    ScanResult kept = LineScanner::Scan(open);
+    kept.includes.at(0).action = IncludeAction::KEPT;
+    KeptLayout::Settle(open, kept, false);
+    EXPECT_EQ(LineScanner::KeptText(open, kept), "int a;\n#include \"k.h\"\n");
 }
 
-TEST(LineScannerTest, DefaultModeAsksAboutQuotedAndLaxAngleIncludes) {
+TEST(LineScannerTest, DefaultModeRecordsQuotedAndLaxAngleIncludes) {
     // The quoted rule comes first, as it always has; an angle include counts only when asked
     // for, and then also in a comment, as every default-mode include does.
     const std::string raw =
         "#include <vector>\n// #include <lib/y.h>\n#include \"kept.h\"\n#include <a> // \"q\"\n"
         "#  include <lib/z.h>\nint a;\n";
-    std::vector<std::string> asked;
-    const auto follow = [&asked](std::string_view name, bool angle) {
-        asked.emplace_back(std::string(angle ? "<" : "\"") + std::string(name));
-        return name.substr(0, 4) == "lib/";
+    const auto described = [](const ScanResult& result) {
+        std::vector<std::string> names;
+        for (const IncludeRecord& record : result.includes) {
+            names.emplace_back(std::string(record.angle ? "<" : "\"") + std::string(record.name));
+        }
+        return names;
     };
-    const Scanned lax = ScanText(raw, {IncludeMode::DEFAULT, true, follow});
-    EXPECT_EQ(asked, (std::vector<std::string>{"<vector", "<lib/y.h", "\"kept.h", "\"q"}));
-    EXPECT_EQ(lax.kept,
-              "#include <vector>\n#include \"kept.h\"\n#include <a> // \"q\"\n"
-              "#  include <lib/z.h>\nint a;\n");
-    asked.clear();
-    const Scanned quotedOnly = ScanText(raw, {IncludeMode::DEFAULT, false, follow});
-    EXPECT_EQ(asked, (std::vector<std::string>{"\"kept.h", "\"q"}));
-    EXPECT_EQ(NamesOf(quotedOnly.result), (std::vector<std::string>{"kept.h", "q"}));
+    const ScanResult lax = LineScanner::Scan(raw, {IncludeMode::DEFAULT, true, true});
+    EXPECT_EQ(described(lax), (std::vector<std::string>{"<vector", "<lib/y.h", "\"kept.h", "\"q"}));
+    const ScanResult quotedOnly = LineScanner::Scan(raw, {IncludeMode::DEFAULT, false, true});
+    EXPECT_EQ(described(quotedOnly), (std::vector<std::string>{"\"kept.h", "\"q"}));
+    // Angle includes that are not followed stay where they stand.
+    const std::string kept =
+        "#include <vector>\n// #include <lib/y.h>\n#  include <lib/z.h>\nint a;\n";
+    EXPECT_EQ(LineScanner::KeptText(
+                  raw, scansupport::ScanAndSettle(raw, {IncludeMode::DEFAULT, true, true})),
+              kept);
+    EXPECT_EQ(LineScanner::KeptText(raw, quotedOnly), kept);
 }
 
 TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
@@ -228,7 +239,7 @@ TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
     };
     for (const auto& c : cases) {
         for (const IncludeMode mode : {IncludeMode::DEFAULT, IncludeMode::EXACT}) {
-            const Scanned scanned = ScanText(c.raw, {mode, false, {}});
+            const Scanned scanned = ScanText(c.raw, {mode, false, true});
             ASSERT_FALSE(scanned.result.includes.empty()) << "raw: " << c.raw;
             const IncludeContext& got = scanned.result.includes.back().context;
             EXPECT_EQ(got.inConditional, c.last.inConditional) << "raw: " << c.raw;
@@ -245,14 +256,15 @@ TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
     // mode counts what the preprocessor sees.
     const std::string raw = "/*\n#if X\n*/\n#include \"a.h\"\n";
     EXPECT_TRUE(ScanText(raw).result.includes.at(0).context.inConditional);
-    EXPECT_FALSE(
-        ScanText(raw, {IncludeMode::EXACT, false, {}}).result.includes.at(0).context.inConditional);
+    EXPECT_FALSE(ScanText(raw, {IncludeMode::EXACT, false, true})
+                     .result.includes.at(0)
+                     .context.inConditional);
 
     // The warning names quoted includes only.
     const Scanned exact = ScanText("#ifdef X\n#include <a.h>\n#include \"b.h\"\n#endif\n",
-                                   {IncludeMode::EXACT, false, {}});
+                                   {IncludeMode::EXACT, false, true});
     EXPECT_TRUE(exact.result.includes.at(0).context.inConditional);
-    EXPECT_EQ(LineScanner::ConditionalLines(exact.result), std::vector<std::size_t>{3});
+    EXPECT_EQ(scansupport::ConditionalLines(exact.result), std::vector<std::size_t>{3});
 }
 
 // Texts made of the pieces that the scan treats specially, so that random ones hit the edges:
@@ -296,7 +308,7 @@ TEST(LineScannerTest, RandomTextsGiveWhatTheOldPassesGive) {
         const oldpasses::Reduced old = oldpasses::Reduce(raw);
         ASSERT_EQ(scanned.kept, old.kept) << "raw: " << raw;
         ASSERT_EQ(NamesOf(scanned.result), old.includeNames) << "raw: " << raw;
-        ASSERT_EQ(LineScanner::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
+        ASSERT_EQ(scansupport::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
                   oldpasses::Annotate(raw, old.kept, "p.h"))
             << "raw: " << raw;
         // An include's offset is the size of what is kept of the lines before it.

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -17,12 +16,8 @@ constexpr const char* kMarker = "$ROOT";
 
 }  // namespace
 
-TempWorkingDirectory::TempWorkingDirectory() : previous_(fs::current_path().string()) {
-    std::string pattern = (fs::temp_directory_path() / "waypath-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed for " + pattern);
-    }
-    root_ = fs::canonical(pattern).string();
+TempWorkingDirectory::TempWorkingDirectory()
+    : previous_(fs::current_path().string()), root_(folder_.Path()) {
     fs::create_directories(Cwd());
     if (chdir(Cwd().c_str()) != 0) {
         throw std::runtime_error("chdir failed for " + Cwd());
@@ -33,8 +28,6 @@ TempWorkingDirectory::~TempWorkingDirectory() {
     if (chdir(previous_.c_str()) != 0) {
         ADD_FAILURE() << "could not return to " << previous_;
     }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 std::string TempWorkingDirectory::Expand(const std::string& text) const {

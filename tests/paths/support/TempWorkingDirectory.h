@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ToolRun.h"
+
 namespace PathsTest {
 
-// Creates <tmp>/waypath-XXXXXX/srv/proj and makes it the working directory;
-// restores the previous working directory and removes the tree on destruction.
+// Creates <tmp folder>/srv/proj and makes it the working directory; restores the previous
+// working directory and removes the tree on destruction.
 class TempWorkingDirectory {
 public:
     TempWorkingDirectory();
@@ -26,6 +28,7 @@ public:
     std::vector<std::string> Expand(const std::vector<std::string>& segments) const;
 
 private:
+    e2e::TempDir folder_;
     std::string previous_;
     std::string root_;
 };

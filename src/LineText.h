@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Byte-level tests on one line of C or C++ text, shared by the scanner's parts.
+namespace LineText {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+inline bool IsIdentifierChar(char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+           ch == '_';
+}
+
+inline bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// A line whose last character (before an optional carriage return) is a backslash continues
+// on the next line.
+inline bool ContinuesOnNextLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return !line.empty() && line.back() == '\\';
+}
+
+inline std::size_t SkipBlanks(std::string_view line, std::size_t at) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
+        ++at;
+    }
+    return at;
+}
+
+inline std::size_t SkipIdentifier(std::string_view line, std::size_t at) {
+    while (at < line.size() && IsIdentifierChar(line[at])) {
+        ++at;
+    }
+    return at;
+}
+
+}  // namespace LineText

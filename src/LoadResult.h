@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "FileDictionary.h"
+#include "ReadFailure.h"
+
+// Everything loading produced: the records with their scans and include decisions, the header
+// and source lists, and the files that could not be opened or read. Merging, listing, the
+// dependency file and the warnings read it and never change it.
+struct LoadResult {
+    FileDictionary files;
+    // In load order.
+    std::vector<ReadFailure> failures;
+};

@@ -1,0 +1,250 @@
+#include "Loader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Console.h"
+#include "KeptLayout.h"
+#include "StringTools.h"
+
+namespace {
+
+// Room for this many includes is made before a file is scanned; more only when needed.
+constexpr std::size_t kTypicalIncludes = 8;
+
+FileExtensions RegisterExtensions(const Options& options) {
+    FileExtensions extensions;
+    for (const std::string& extension : options.sourceExtensions) {
+        extensions.AddSourceExtension(extension);
+    }
+    for (const std::string& extension : options.headerExtensions) {
+        extensions.AddHeaderExtension(extension);
+    }
+    for (const std::string& extension : options.inlineExtensions) {
+        extensions.AddInlineExtension(extension);
+    }
+    return extensions;
+}
+
+std::vector<Waypath::Path> SearchFolders(const Options& options) {
+    std::vector<Waypath::Path> folders;
+    folders.reserve(options.includeDirs.size());
+    for (const std::string& folder : options.includeDirs) {
+        folders.emplace_back(StringTools::CollapseSlashes(folder));
+    }
+    return folders;
+}
+
+ScanOptions ScanOptionsOf(const Options& options) {
+    ScanOptions scan;
+    scan.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
+    scan.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
+    scan.contexts = options.warnConditional || options.warnMoved;
+    return scan;
+}
+
+Fatal UnknownExtension(const Waypath::Path& path) {
+    return Fatal::Line("Fail! File extension unknown #1! Path: " + path.ToString())
+        .AddLine(
+            "Fail! Register its extension with --file-extensions-source or "
+            "--file-extensions-header.");
+}
+
+}  // namespace
+
+Loader::Loader(const Options& options, std::string workingDirectory)
+    : extensions_(RegisterExtensions(options)),
+      search_(SearchFolders(options)),
+      inlinePatterns_(options.inlinePatterns),
+      keepPatterns_(options.keepPatterns),
+      scanOptions_(ScanOptionsOf(options)),
+      angleIncludes_(options.angleIncludes),
+      linePoints_(options.lineDirectives),
+      result_{FileDictionary(std::move(workingDirectory)), {}} {}
+
+LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        const Waypath::Path path(StringTools::CollapseSlashes(input));
+        if (result_.files.IsFileAlreadyLoaded(path)) {
+            continue;
+        }
+        if (std::optional<Fatal> fatal = LoadInput(path)) {
+            return std::move(*fatal);
+        }
+    }
+    return std::move(result_);
+}
+
+std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
+    std::variant<Created, Fatal> read =
+        Read(path, result_.files.IdentityOf(path), std::nullopt, nullptr, 0);
+    if (auto* fatal = std::get_if<Fatal>(&read)) {
+        return std::move(*fatal);
+    }
+    const Created created = std::get<Created>(read);
+    if (!created.readable) {
+        return std::nullopt;
+    }
+    return WalkIncludes(Parse(*created.file));
+}
+
+std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std::string identity,
+                                                  std::optional<FILE_TYPE> asType,
+                                                  const File* includer, std::size_t includeLine) {
+    Console::Progress("Reading file: ", path);
+    FILE_TYPE type = INLINE;
+    if (asType) {
+        type = *asType;
+    } else {
+        const std::string extension = path.GetExtension();
+        if (extensions_.IsHeaderExtension(extension)) {
+            type = HEADER;
+        } else if (extensions_.IsSourceExtension(extension)) {
+            type = SOURCE;
+        } else {
+            return UnknownExtension(path);
+        }
+    }
+    const FileDictionary::Read read = result_.files.ReadFile(path, std::move(identity), type);
+    if (read.result == FileReader::Result::OK) {
+        return Created{read.file, true};
+    }
+    ReadFailure failure;
+    failure.kind = includer == nullptr ? ReadFailure::Kind::INPUT : ReadFailure::Kind::INCLUDE;
+    failure.path = path.ToString();
+    failure.error = read.error;
+    failure.cannotOpen = read.result == FileReader::Result::CANNOT_OPEN;
+    if (includer != nullptr) {
+        failure.includedFrom = includer->path.ToString();
+        failure.includeLine = includeLine;
+    }
+    Console::FailLines(failure.Lines());
+    result_.failures.push_back(std::move(failure));
+    return Created{read.file, false};
+}
+
+bool Loader::Matches(const PathPatterns& patterns, const Target& target) const {
+    return !patterns.Empty() &&
+           (patterns.Matches(target.path.ToString()) || patterns.Matches(target.identity));
+}
+
+std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) const {
+    std::optional<Waypath::Path> path;
+    if (!include.angle) {
+        path = search_.Resolve(file.directory, include.name);
+    } else if (angleIncludes_) {
+        path = search_.FindInFolders(include.name);
+    }
+    if (!path) {
+        include.action = IncludeAction::NOT_FOLLOWED;
+        return std::nullopt;
+    }
+    std::string identity = result_.files.IdentityOf(*path);
+    Target target{std::move(*path), std::move(identity)};
+    if (Matches(keepPatterns_, target)) {
+        include.action = IncludeAction::KEPT;
+        return std::nullopt;
+    }
+    // Followed or inlined, both of which drop the line; which one is known once the walk
+    // reaches it.
+    include.action = IncludeAction::FOLLOWED;
+    return target;
+}
+
+Loader::Walk Loader::Parse(File& file) {
+    Console::Progress("Parsing file ", file.path);
+    Walk walk;
+    walk.file = &file;
+    file.scan = LineScanner::Scan(file.text.View(), scanOptions_);
+    walk.targets.reserve(std::max(kTypicalIncludes, file.scan.includes.size()));
+    for (IncludeRecord& include : file.scan.includes) {
+        walk.targets.push_back(Resolve(file, include));
+    }
+    KeptLayout::Settle(file.text.View(), file.scan, linePoints_);
+    return walk;
+}
+
+namespace {
+
+Fatal InlineCircle(const std::vector<const File*>& open, const File& reached) {
+    Fatal fatal =
+        Fatal::Line("Fail! Inline files include each other! Path: " + reached.path.ToString());
+    const auto first = std::find(open.begin(), open.end(), &reached);
+    for (auto file = first; file != open.end(); ++file) {
+        const File& next = file + 1 != open.end() ? **(file + 1) : reached;
+        fatal.AddLine("Fail! Cycle: " + (*file)->path.ToString() + " includes " +
+                      next.path.ToString());
+    }
+    return fatal;
+}
+
+}  // namespace
+
+std::optional<Fatal> Loader::WalkIncludes(Walk first) {
+    // Loading is depth first: a newly found include is read and parsed before the next
+    // include of its includer. The waiting walks live on an explicit stack rather than the
+    // call stack, so that include chains of any depth load without exhausting it.
+    std::vector<Walk> walks;
+    walks.push_back(std::move(first));
+    while (!walks.empty()) {
+        Walk& walk = walks.back();
+        if (walk.next == walk.targets.size()) {
+            walks.pop_back();
+            continue;
+        }
+        const std::size_t index = walk.next++;
+        if (!walk.targets[index]) {
+            continue;
+        }
+        File& includer = *walk.file;
+        IncludeRecord& include = includer.scan.includes[index];
+        const Target target = std::move(*walk.targets[index]);
+        File* included = result_.files.FindIdentity(target.identity);
+        const bool asInline = extensions_.IsInlineExtension(target.path.GetExtension()) ||
+                              Matches(inlinePatterns_, target);
+
+        if (asInline && (included == nullptr || included->type == INLINE)) {
+            include.action = IncludeAction::INLINED;
+            if (included != nullptr) {
+                const auto expanding =
+                    std::find_if(walks.begin(), walks.end(),
+                                 [included](const Walk& open) { return open.file == included; });
+                if (expanding != walks.end()) {
+                    std::vector<const File*> open;
+                    for (const Walk& waiting : walks) {
+                        open.push_back(waiting.file);
+                    }
+                    return InlineCircle(open, *included);
+                }
+                include.file = included;
+                continue;
+            }
+            std::variant<Created, Fatal> read =
+                Read(target.path, target.identity, INLINE, &includer, include.rawLine);
+            const Created created = std::get<Created>(read);
+            include.file = created.file;
+            if (created.readable) {
+                walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+            }
+            continue;
+        }
+
+        include.action = IncludeAction::FOLLOWED;
+        if (included != nullptr) {
+            include.file = included;
+            continue;
+        }
+        std::variant<Created, Fatal> read =
+            Read(target.path, target.identity, std::nullopt, &includer, include.rawLine);
+        if (auto* fatal = std::get_if<Fatal>(&read)) {
+            return std::move(*fatal);
+        }
+        const Created created = std::get<Created>(read);
+        // A file that could not be read has its record too (merged empty).
+        include.file = created.file;
+        if (created.readable) {
+            walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+        }
+    }
+    return std::nullopt;
+}

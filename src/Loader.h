@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Fatal.h"
+#include "FileExtensions.h"
+#include "IncludeSearch.h"
+#include "LineScanner.h"
+#include "LoadResult.h"
+#include "Options.h"
+#include "PathPatterns.h"
+
+using LoadOutcome = std::variant<LoadResult, Fatal>;
+
+// One run's loading: reads each input, scans it, decides what each include line does and
+// loads what the followed ones lead to, depth first, printing the "Reading file: " and
+// "Parsing file " lines and the lines of every file it cannot read as it goes. It holds the
+// run's settings itself; nothing it reads is shared with another run.
+class Loader {
+public:
+    // Registers the extensions (printing their lines) and takes the rest of the settings.
+    // Relative paths lie below `workingDirectory`.
+    Loader(const Options& options, std::string workingDirectory);
+
+    // A file reached with an extension in no list, or inline files that include each other,
+    // come back as the failure that ends the run.
+    LoadOutcome Load(const std::vector<std::string>& inputs);
+
+private:
+    // Where an include leads, and the identity of that file, worked out once.
+    struct Target {
+        Waypath::Path path;
+        std::string identity;
+    };
+    // The include walk of one file, suspended while the files it reaches are loaded.
+    struct Walk {
+        File* file = nullptr;
+        // For each include line, where it leads when it is followed or inlined.
+        std::vector<std::optional<Target>> targets;
+        std::size_t next = 0;
+    };
+
+    std::optional<Fatal> LoadInput(const Waypath::Path& path);
+    // Loads the files a parsed file reaches, depth first.
+    std::optional<Fatal> WalkIncludes(Walk first);
+    // Prints "Parsing file ", scans the text and decides each include line.
+    Walk Parse(File& file);
+    std::optional<Target> Resolve(const File& file, IncludeRecord& include) const;
+    bool Matches(const PathPatterns& patterns, const Target& target) const;
+    // A record just made, and whether its text could be read.
+    struct Created {
+        File* file = nullptr;
+        bool readable = false;
+    };
+    // Creates the record and reads the text, classified by its extension unless `asType`
+    // says. A file that cannot be read is reported and noted, and its record stays, empty.
+    std::variant<Created, Fatal> Read(const Waypath::Path& path, std::string identity,
+                                      std::optional<FILE_TYPE> asType, const File* includer,
+                                      std::size_t includeLine);
+
+    FileExtensions extensions_;
+    IncludeSearch search_;
+    PathPatterns inlinePatterns_;
+    PathPatterns keepPatterns_;
+    ScanOptions scanOptions_;
+    bool angleIncludes_ = false;
+    bool linePoints_ = false;
+    LoadResult result_;
+};

@@ -1,0 +1,31 @@
+#include "ReadFailure.h"
+
+#include <algorithm>
+
+#include "Console.h"
+
+std::string ReadFailure::Lines() const {
+    std::string lines;
+    switch (kind) {
+        case Kind::INPUT:
+        case Kind::INCLUDE:
+            lines = cannotOpen ? "Fail! Unable to open ifilestream! Path: "
+                               : "Fail! Unable to read ifilestream! Path: ";
+            break;
+        case Kind::PREPEND:
+            lines = "Fail! Unable to read prepend file: ";
+            break;
+        case Kind::RESPONSE_FILE:
+            lines = "Fail! Unable to read response file: ";
+            break;
+    }
+    lines += path;
+    lines += '\n';
+    lines += Console::ReasonLine(error);
+    lines += '\n';
+    return lines;
+}
+
+bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict) {
+    return strict && !failures.empty();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A file the run needed but could not open or read, with the system's reason. Every such
+// failure of the tool (an input, an included file, the --prepend file, a response file) is
+// one of these, and its lines are made in one place.
+struct ReadFailure {
+    enum class Kind { INPUT, INCLUDE, PREPEND, RESPONSE_FILE };
+
+    Kind kind = Kind::INPUT;
+    // The name as the user sees it (a loaded file: its "Reading file: " text).
+    std::string path;
+    // The error number the system gave.
+    int error = 0;
+    // False when the file was opened but reading it failed.
+    bool cannotOpen = true;
+    // An included file: the including file as its "Reading file: " line shows it, and the
+    // line of the include.
+    std::string includedFrom;
+    std::size_t includeLine = 0;
+
+    // The exact failure lines, each ending with a line feed.
+    std::string Lines() const;
+};
+
+// Whether the files that could not be loaded end the run: a file named with --in always does
+// (an empty pair would report success), an included file only in a strict run (an optional
+// include under #ifdef is ordinary code).
+bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict);
