@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Console.h"
+#include "HeaderCycle.h"
 #include "KeptLayout.h"
 #include "StringTools.h"
 
@@ -76,6 +77,13 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
 }
 
 std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
+    // An inline file's text belongs where it is included; on its own it has no place. (A file
+    // that only an --inline pattern names is merged by its extension, as a --keep one is.)
+    if (extensions_.IsInlineExtension(path.GetExtension())) {
+        Console::Progress("Reading file: ", path);
+        return Fatal::Line("Fail! An inline file cannot be an input! Path: " + path.ToString())
+            .AddLine("Fail! Name the file that includes it instead.");
+    }
     std::variant<Created, Fatal> read =
         Read(path, result_.files.IdentityOf(path), std::nullopt, nullptr, 0);
     if (auto* fatal = std::get_if<Fatal>(&read)) {
@@ -123,9 +131,11 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
     return Created{read.file, false};
 }
 
-bool Loader::Matches(const PathPatterns& patterns, const Target& target) const {
-    return !patterns.Empty() &&
-           (patterns.Matches(target.path.ToString()) || patterns.Matches(target.identity));
+bool Loader::Matches(const PathPatterns& patterns, const Waypath::Path& path,
+                     const std::string& identity) const {
+    // Patterns are matched against the path as shown and against its absolute form.
+    return !patterns.Empty() && (patterns.Matches(path.ToString()) || patterns.Matches(identity) ||
+                                 patterns.Matches(result_.files.AbsoluteFormOf(path)));
 }
 
 std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) const {
@@ -141,7 +151,7 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     }
     std::string identity = result_.files.IdentityOf(*path);
     Target target{std::move(*path), std::move(identity)};
-    if (Matches(keepPatterns_, target)) {
+    if (Matches(keepPatterns_, target.path, target.identity)) {
         include.action = IncludeAction::KEPT;
         return std::nullopt;
     }
@@ -166,14 +176,26 @@ Loader::Walk Loader::Parse(File& file) {
 
 namespace {
 
-Fatal InlineCircle(const std::vector<const File*>& open, const File& reached) {
+// An inline file reached again while it is being expanded: the files from its expansion on
+// form a cycle. Only a cycle of inline files is named as one; a header on it makes it a header
+// cycle, named step by step like the ones the header order finds.
+Fatal IncludeCycle(const std::vector<const File*>& open, const File& reached) {
+    const auto first = std::find(open.begin(), open.end(), &reached);
+    std::vector<Waypath::Path> walk;
+    bool onlyInline = true;
+    for (auto file = first; file != open.end(); ++file) {
+        walk.push_back((*file)->path);
+        onlyInline = onlyInline && (*file)->type == INLINE;
+    }
+    walk.push_back(reached.path);
+    if (!onlyInline) {
+        return HeaderCycle::Describe(walk);
+    }
     Fatal fatal =
         Fatal::Line("Fail! Inline files include each other! Path: " + reached.path.ToString());
-    const auto first = std::find(open.begin(), open.end(), &reached);
-    for (auto file = first; file != open.end(); ++file) {
-        const File& next = file + 1 != open.end() ? **(file + 1) : reached;
-        fatal.AddLine("Fail! Cycle: " + (*file)->path.ToString() + " includes " +
-                      next.path.ToString());
+    for (std::size_t step = 0; step + 1 < walk.size(); ++step) {
+        fatal.AddLine("Fail! Cycle: " + walk[step].ToString() + " includes " +
+                      walk[step + 1].ToString());
     }
     return fatal;
 }
@@ -201,7 +223,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         const Target target = std::move(*walk.targets[index]);
         File* included = result_.files.FindIdentity(target.identity);
         const bool asInline = extensions_.IsInlineExtension(target.path.GetExtension()) ||
-                              Matches(inlinePatterns_, target);
+                              Matches(inlinePatterns_, target.path, target.identity);
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;
@@ -214,7 +236,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
                     for (const Walk& waiting : walks) {
                         open.push_back(waiting.file);
                     }
-                    return InlineCircle(open, *included);
+                    return IncludeCycle(open, *included);
                 }
                 include.file = included;
                 continue;

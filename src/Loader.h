@@ -50,7 +50,8 @@ private:
     // Prints "Parsing file ", scans the text and decides each include line.
     Walk Parse(File& file);
     std::optional<Target> Resolve(const File& file, IncludeRecord& include) const;
-    bool Matches(const PathPatterns& patterns, const Target& target) const;
+    bool Matches(const PathPatterns& patterns, const Waypath::Path& path,
+                 const std::string& identity) const;
     // A record just made, and whether its text could be read.
     struct Created {
         File* file = nullptr;

@@ -23,9 +23,15 @@ std::string ReadFailure::Lines() const {
     lines += '\n';
     lines += Console::ReasonLine(error);
     lines += '\n';
+    if (kind == Kind::INCLUDE) {
+        lines += "Fail! Included from: " + includedFrom + ':' + std::to_string(includeLine) + '\n';
+    }
     return lines;
 }
 
 bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict) {
-    return strict && !failures.empty();
+    return strict ? !failures.empty()
+                  : std::any_of(failures.begin(), failures.end(), [](const ReadFailure& failure) {
+                        return failure.kind == ReadFailure::Kind::INPUT;
+                    });
 }

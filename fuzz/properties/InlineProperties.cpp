@@ -116,6 +116,33 @@ std::vector<std::size_t> PathCounts(const InlineGraph& graph) {
     return counts;
 }
 
+// Where the depth-first load first reaches each node: the including node and the line of
+// the include (a node's includes stand on the lines after its marker).
+struct Reach {
+    std::size_t includer = 0;
+    std::size_t line = 0;
+};
+
+std::vector<Reach> FirstReach(const InlineGraph& graph) {
+    std::vector<Reach> reach(graph.Nodes());
+    std::vector<bool> loaded(graph.Nodes(), false);
+    const auto load = [&](const auto& self, std::size_t node) -> void {
+        loaded[node] = true;
+        if (graph.IsMissing(node)) {
+            return;
+        }
+        for (std::size_t i = 0; i < graph.includes[node].size(); ++i) {
+            const std::size_t target = graph.includes[node][i];
+            if (!loaded[target]) {
+                reach[target] = {node, i + 2};
+                self(self, target);
+            }
+        }
+    };
+    load(load, 0);
+    return reach;
+}
+
 std::size_t CountOf(const std::string& text, const std::string& line) {
     std::size_t count = 0;
     const std::string whole = "\n" + line + "\n";
@@ -156,13 +183,17 @@ void CheckExpansions(Verdict& verdict, const InlineGraph& graph, const RunResult
     verdict.Expect(merged.find("\n#include") == std::string::npos,
                    "an include line is left in " + Quote(merged));
     const std::vector<std::size_t> counts = PathCounts(graph);
+    const std::vector<Reach> firstReach = FirstReach(graph);
     std::string expectedErr;
     for (std::size_t node = 0; node < graph.Nodes(); ++node) {
         if (graph.IsMissing(node)) {
             if (counts[node] > 0) {
                 expectedErr += "Fail! Unable to open ifilestream! Path: " + folder + "/" +
                                NodeName(graph, node) +
-                               "\nFail! Reason: No such file or directory\n";
+                               "\nFail! Reason: No such file or directory\n"
+                               "Fail! Included from: " +
+                               folder + "/" + NodeName(graph, firstReach[node].includer) + ":" +
+                               std::to_string(firstReach[node].line) + "\n";
             }
             continue;
         }

@@ -425,7 +425,9 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
     for (const std::string_view line : errLines) {
         verdict.Expect(StartsWith(line, "Fail! Unable to open ifilestream! Path: ") ||
                            StartsWith(line, "Fail! Unable to read ifilestream! Path: ") ||
-                           StartsWith(line, "Fail! Reason: ") || StartsWith(line, "Warning! "),
+                           StartsWith(line, "Fail! Reason: ") ||
+                           StartsWith(line, "Fail! Included from: ") ||
+                           StartsWith(line, "Warning! "),
                        "status 0 after " + Quote(line));
         // A strict run ends on any file it could not read.
         verdict.Expect(

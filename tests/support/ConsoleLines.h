@@ -61,6 +61,11 @@ inline std::string CannotRead(const std::string& path,
     return "Fail! Unable to read ifilestream! Path: " + path + "\n" + Reason(reason);
 }
 
+// The line after an included file's failure lines that says which include asked for it.
+inline std::string IncludedFrom(const std::string& file, std::size_t line) {
+    return "Fail! Included from: " + file + ":" + std::to_string(line) + "\n";
+}
+
 inline constexpr char kEmptyHeader[] = "#pragma once\n";
 inline constexpr char kEmptySource[] = "#include \"merged.h\"\n";
 

@@ -405,15 +405,20 @@ std::vector<Case> FailureCases() {
             .Exits(255)
             .WritesNothing(),
 
-        Case("a missing input is merged empty and the run goes on")
-            .Given({{"a.cpp", "int a;\n"}})
+        Case("a missing input ends the run after loading and nothing is written")
+            .Given({{"a.cpp", "int a;\n"}, {"merged.h", "old header\n"}})
             .Run({"-i", "gone.cpp", "a.cpp"})
-            .Prints(ExtensionLines() + Reading("gone.cpp") + Loaded("a.cpp") + MergeLines())
+            .Prints(ExtensionLines() + Reading("gone.cpp") + Loaded("a.cpp"))
             .Complains(CannotOpen("gone.cpp"))
-            .Writes({{"merged.h", kEmptyHeader},
-                     {"merged.cpp",
-                      "#include \"merged.h\"\n\n/*** gone.cpp ***/\n\n\n"
-                      "\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+            .Exits(255)
+            .Writes({{"merged.h", "old header\n"}})
+            .MustNotCreate({"merged.cpp"}),
+
+        Case("a missing input ends a listing before its lists")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"--list", "-i", "a.cpp", "src/*.cpp"})
+            .Complains(CannotOpen("src/*.cpp"))
+            .Exits(255),
 
         Case("output and error lines sent to one place come in the order they were made")
             .Given({{"main.cpp", "#include \"gone.h\"\n#include \"b.h\"\nint main() {}\n"},
@@ -421,7 +426,8 @@ std::vector<Case> FailureCases() {
             .Run({"-i", "main.cpp"})
             .OneStream()
             .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("gone.h") +
-                    CannotOpen("gone.h") + Loaded("b.h") + MergeLines()),
+                    CannotOpen("gone.h") + IncludedFrom("main.cpp", 1) + Loaded("b.h") +
+                    MergeLines()),
 
         Case("a failure that ends the run comes after every line before it")
             .Given({{"a.cpp", "int a;\n"}, {"notes.txt", "text\n"}})
@@ -465,7 +471,7 @@ std::vector<Case> FailureCases() {
             .Run({"-i", "main.cpp"})
             .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("gone.h") + Loaded("b.h") +
                     MergeLines())
-            .Complains(CannotOpen("gone.h"))
+            .Complains(CannotOpen("gone.h") + IncludedFrom("main.cpp", 1))
             .Writes(
                 {{"merged.h", "#pragma once\n\n/*** gone.h ***/\n\n\n/*** b.h ***/\n\nint b;\n"},
                  {"merged.cpp",
@@ -473,13 +479,13 @@ std::vector<Case> FailureCases() {
 
         // A folder opens as a stream but cannot be read.
 
-        Case("an input that cannot be read is merged empty and the run goes on")
+        Case("an input that cannot be read ends the run after loading")
             .Given({{"dir.h/inside.h", "int inside;\n"}, {"a.cpp", "int a;\n"}})
             .Run({"-i", "dir.h", "a.cpp"})
-            .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp") + MergeLines())
+            .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp"))
             .Complains(CannotRead("dir.h"))
-            .Writes({{"merged.h", "#pragma once\n\n/*** dir.h ***/\n\n"},
-                     {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}}),
+            .Exits(255)
+            .WritesNothing(),
 
         Case("out into a missing folder fails before writing anything")
             .Given({{"a.cpp", "int a;\n"}})

@@ -91,19 +91,19 @@ TEST_P(FaultTest, Run) {
 // Folders where files are expected.
 std::vector<ToolCase> FolderCases() {
     return {
-        ToolCase("a folder named as input is reported unreadable and merged empty")
+        ToolCase("a folder named as input is reported unreadable and ends the run")
             .Given({{"dir.h/inside.h", "int inside;\n"}, {"a.cpp", "int a;\n"}})
             .Run({"-i", "dir.h/", "a.cpp"})
-            .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp") + MergeLines())
+            .Prints(ExtensionLines() + Reading("dir.h") + Loaded("a.cpp"))
             .Complains(CannotRead("dir.h"))
-            .Writes({{"merged.h", MergedHeader(HeaderBlock("dir.h", ""))},
-                     {"merged.cpp", MergedSource(SourceBlock("a.cpp", "int a;\n"))}}),
+            .Exits(255)
+            .WritesNothing(),
 
         ToolCase("a folder reached by an include is reported unreadable and merged empty")
             .Given({{"main.cpp", "#include \"sub.h\"\nint main() {}\n"}, {"sub.h/x.h", "int x;\n"}})
             .Run({"-i", "main.cpp"})
             .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("sub.h") + MergeLines())
-            .Complains(CannotRead("sub.h"))
+            .Complains(CannotRead("sub.h") + e2e::IncludedFrom("main.cpp", 1))
             .Writes({{"merged.h", MergedHeader(HeaderBlock("sub.h", ""))},
                      {"merged.cpp", MergedSource(SourceBlock("main.cpp", "int main() {}\n"))}}),
 
@@ -250,7 +250,8 @@ TEST(FaultLongLinesTest, MebibyteLinesAreHandledWhole) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(
         SameBytes(run.out, ExtensionLines() + Loaded("a.cpp") + Reading(longName) + MergeLines()));
-    EXPECT_TRUE(SameBytes(run.err, e2e::CannotOpen(longName, "File name too long")));
+    EXPECT_TRUE(SameBytes(run.err, e2e::CannotOpen(longName, "File name too long") +
+                                       e2e::IncludedFrom("a.cpp", 6)));
     EXPECT_TRUE(
         SameBytes(ReadOrEmpty(dir.Join("merged.h")), MergedHeader(HeaderBlock(longName, ""))));
     EXPECT_TRUE(SameBytes(
@@ -352,7 +353,7 @@ TEST(FaultNulNameTest, IncludeNameWithNulNamesNoFile) {
     ASSERT_TRUE(EndedNormally(run));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, ExtensionLines() + Loaded("a.cpp") + Reading(name) + MergeLines());
-    EXPECT_EQ(run.err, e2e::CannotOpen(name));
+    EXPECT_EQ(run.err, e2e::CannotOpen(name) + e2e::IncludedFrom("a.cpp", 1));
     EXPECT_EQ(ReadOrEmpty(dir.Join("merged.cpp")),
               MergedSource(SourceBlock("a.cpp", "int a;\n") + SourceBlock(name, "")));
 }

@@ -37,7 +37,7 @@ std::vector<ToolCase> QuietCases() {
             .Given({{"main.cpp", "#include \"gone.h\"\nint main() {}\n"}})
             .Run({"--quiet", "-i", "main.cpp"})
             .Prints("")
-            .Complains(CannotOpen("gone.h"))
+            .Complains(CannotOpen("gone.h") + IncludedFrom("main.cpp", 1))
             .Writes({{"merged.h", "#pragma once\n\n/*** gone.h ***/\n\n"}}),
 
         ToolCase("quiet keeps the cycle failure")
@@ -82,7 +82,7 @@ std::vector<ToolCase> IncludeDirCases() {
             .Run({"-I", "inc", "-i", "src/main.cpp"})
             .Prints(ExtensionLines() + Loaded("src/main.cpp") + "Reading file: src/gone.h\n" +
                     MergeLines())
-            .Complains(CannotOpen("src/gone.h"))
+            .Complains(CannotOpen("src/gone.h") + IncludedFrom("src/main.cpp", 1))
             .Writes({{"merged.h", "#pragma once\n\n/*** src/gone.h ***/\n\n"}}),
 
         ToolCase("a header reached through an include folder and by its own path is one file")
@@ -108,7 +108,7 @@ std::vector<ToolCase> DepFileCases() {
             .Prints(ExtensionLines() + Loaded("main.cpp") + Loaded("a.h") +
                     "Reading file: gone.h\n" + MergeLines("build/lib") +
                     "Writing file: build/lib.d\n")
-            .Complains(CannotOpen("gone.h"))
+            .Complains(CannotOpen("gone.h") + IncludedFrom("main.cpp", 2))
             .Writes({{"build/lib.d",
                       "build/lib.h build/lib.cpp: \\\n  main.cpp \\\n  a.h \\\n  gone.h\n"
                       "\nmain.cpp:\n\na.h:\n\ngone.h:\n"}}),
@@ -343,7 +343,7 @@ std::vector<ToolCase> StrictCases() {
                     {"merged.cpp", "old source\n"}})
             .Run({"--strict", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + Reading("gone.h"))
-            .Complains(CannotOpen("gone.h"))
+            .Complains(CannotOpen("gone.h") + IncludedFrom("a.cpp", 1))
             .Exits(255)
             .Writes({{"merged.h", "old header\n"}, {"merged.cpp", "old source\n"}}),
 

@@ -386,7 +386,7 @@ int widget_size() { return 12; }
 int main() { std::printf("%d\n", widget_size()); }
 )"}})
             .Merge({"main.cpp", "widget.cpp"}, {"--file-extensions-inline", "inl"})
-            .Complains(e2e::CannotOpen("widget_extras.inl"))
+            .Complains(e2e::CannotOpen("widget_extras.inl") + e2e::IncludedFrom("widget.cpp", 4))
             .Prints("12\n")
             .Without({}, FaultStage::Merge,
                      "Fail! File extension unknown #1! Path: widget_extras.inl"),
