@@ -123,4 +123,20 @@ e2e::RunResult ConfigureExample(const std::string& dir, const std::string& build
                       dir);
 }
 
+std::unique_ptr<e2e::TempDir> InstalledTool::prefix_;
+std::string InstalledTool::installError_;
+
+void InstalledTool::SetUpTestSuite() {
+    prefix_ = std::make_unique<e2e::TempDir>();
+    const e2e::RunResult installed =
+        RunCommand({"cmake", "--install", TWOFOLD_BUILD_DIR, "--prefix", prefix_->Path()}, "/");
+    installError_ = installed.status == 0 ? "" : installed.out + installed.err;
+}
+
+void InstalledTool::TearDownTestSuite() { prefix_.reset(); }
+
+void InstalledTool::SetUp() { ASSERT_EQ(installError_, ""); }
+
+std::string InstalledTool::Prefix() { return prefix_->Path(); }
+
 }  // namespace package

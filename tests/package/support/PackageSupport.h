@@ -3,6 +3,9 @@
 // Helpers for the tests of an installed or packaged twofold: running the programs a user
 // would run, reading the tool's own help, and building the CMake example against a prefix.
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +43,19 @@ void CopyExamples(const std::string& dir);
 // Configures dir/examples/cmake into buildDir with Ninja, finding twofold under prefix.
 e2e::RunResult ConfigureExample(const std::string& dir, const std::string& buildDir,
                                 const std::string& prefix);
+
+// This build tree installed into a temporary prefix, once for each test suite that uses it.
+class InstalledTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static std::string Prefix();
+
+private:
+    static std::unique_ptr<e2e::TempDir> prefix_;
+    static std::string installError_;
+};
 
 }  // namespace package
