@@ -74,9 +74,21 @@ TEST_F(InstalledTool, FindPackageMeetsTheSameOrAnOlderVersion) {
         std::string request;
         bool met;
     } cases[] = {
-        {"", true},         {version, true},    {version + " EXACT", true},
-        {previous, true},   {"0.1", true},      {previous + " EXACT", false},
-        {nextMinor, false}, {nextMajor, false},
+        {"", true},
+        {version, true},
+        {version + " EXACT", true},
+        // Versions compare as versions: missing parts count as 0.
+        {std::to_string(major) + "." + std::to_string(minor) + " EXACT", patch == 0},
+        {std::to_string(major) + " EXACT", minor == 0 && patch == 0},
+        {version + ".0 EXACT", true},
+        {previous, true},
+        {"0.1", true},
+        {previous + " EXACT", false},
+        {nextMinor, false},
+        {nextMajor, false},
+        {previous + "..." + version, true},
+        {previous + "...<" + version, false},
+        {previous + "..." + nextMajor, true},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(FoundVersion(Prefix(), row.request), row.met ? version : "")
