@@ -18,7 +18,8 @@ using package::RunCommand;
 
 TEST_F(InstalledTool, PutsEachFileInItsPlace) {
     for (const char* file :
-         {"bin/twofold", "share/man/man1/twofold.1", "share/doc/twofold/LICENSE",
+         {"bin/twofold", "share/man/man1/twofold.1.gz", "share/doc/twofold/LICENSE",
+          "share/doc/twofold/copyright", "share/doc/twofold/changelog.gz",
           "share/bash-completion/completions/twofold", "lib/cmake/twofold/twofoldConfig.cmake",
           "lib/cmake/twofold/twofoldConfigVersion.cmake", "lib/cmake/twofold/twofoldTargets.cmake",
           "lib/cmake/twofold/TwofoldMerge.cmake", "lib/cmake/twofold/TwofoldMergeDepfile.cmake"}) {
@@ -30,9 +31,15 @@ TEST_F(InstalledTool, PutsEachFileInItsPlace) {
     EXPECT_TRUE(Contains(licence, "Copyright (c) 2026 the twofold developers\n"));
 
     EXPECT_EQ(package::VersionOf(Prefix() + "/bin/twofold"), TWOFOLD_VERSION);
-    EXPECT_EQ(package::ManPageVersion(
-                  e2e::ReadBytes(Prefix() + "/share/man/man1/twofold.1").value_or("")),
+    EXPECT_EQ(package::ManPageVersion(package::Gunzip(Prefix() + "/share/man/man1/twofold.1.gz")),
               TWOFOLD_VERSION);
+}
+
+TEST_F(InstalledTool, CompletionIsFoundByBashCompletion) {
+    EXPECT_EQ(package::CompletionLoadedFrom(Prefix() + "/share"),
+              "complete -o default -F _twofold twofold\n");
+    // The check can fail: a folder without the completion gives nothing.
+    EXPECT_EQ(package::CompletionLoadedFrom(Prefix() + "/lib"), "");
 }
 
 // The version a request finds, or "" when the request is refused. The project asks for

@@ -37,6 +37,14 @@ std::string ManPageVersion(const std::string& manSource);
 // The version the tool prints for --version, without the name and line end.
 std::string VersionOf(const std::string& binary);
 
+// The text of a gzip-compressed file, or "" (and a test failure) when it cannot be read.
+std::string Gunzip(const std::string& path);
+
+// What bash-completion's on-demand loader makes of twofold when it searches the folders
+// below `dataDir` (as XDG_DATA_DIRS): the `complete -p twofold` line, or "" when it finds
+// nothing.
+std::string CompletionLoadedFrom(const std::string& dataDir);
+
 // Copies examples/cmake and the geometry library it merges below dir/examples.
 void CopyExamples(const std::string& dir);
 
