@@ -181,7 +181,6 @@ function(twofold_merge name)
   if(arg_NO_LIBRARY)
     add_custom_target(${name} ALL DEPENDS "${stamp}")
   else()
-    list(REMOVE_ITEM library_type NO_LIBRARY)
     # The stamp among the sources ties the merge to this target in every generator.
     add_library(${name} ${library_type} "${source}" "${header}" "${stamp}")
     target_include_directories(${name} PUBLIC "${output_dir}")
