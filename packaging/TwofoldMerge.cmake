@@ -1,15 +1,24 @@
 # twofold_merge(<name> INPUTS <files>... [OUTPUT_DIRECTORY <dir>] [INCLUDE_DIRS <dirs>...]
-#               [OPTIONS <extra options>...])
+#               [OPTIONS <extra options>...] [ALLOW_MISSING]
+#               [STATIC | SHARED | OBJECT | NO_LIBRARY])
 #
 # Merges INPUTS into <dir>/<name>.h and <dir>/<name>.cpp (other extensions through
 # --out-header-ext / --out-source-ext in OPTIONS) at build time and adds the library
-# target <name> built from the merged source, with <dir> as its public include folder.
-# Sets <name>_HEADER and <name>_SOURCE (full paths) in the caller's scope. Relative INPUTS
-# and INCLUDE_DIRS are taken from the current source folder, relative OUTPUT_DIRECTORY from
-# the current binary folder (default: twofold/<name> there). The tool's dependency file
-# lists every file the merge read, so editing any of them runs the merge again, and
-# --write-if-changed keeps an unchanged merge from recompiling anything.
+# target <name> built from the merged source, with <dir> as its public include folder
+# (of the given type; default: as add_library() decides). With NO_LIBRARY, <name> is a
+# target that only runs the merge. Sets <name>_HEADER and <name>_SOURCE (full paths) in the
+# caller's scope. Relative INPUTS and INCLUDE_DIRS are taken from the current source folder,
+# relative OUTPUT_DIRECTORY from the current binary folder (default: twofold/<name> there).
+#
+# The merge runs in the current source folder with the paths relative to it, so the pair
+# names the same files on every machine and in every build folder. It runs with --strict:
+# a file that cannot be opened fails the build, unless ALLOW_MISSING is given. The tool's
+# dependency file lists every file the merge read, so editing any of them runs the merge
+# again; --write-if-changed keeps an unchanged merge from recompiling anything, and a stamp
+# file, touched by every merge, is what Make compares the inputs with.
 include_guard(GLOBAL)
+
+set(_twofold_merge_depfile_script "${CMAKE_CURRENT_LIST_DIR}/TwofoldMergeDepfile.cmake")
 
 # The dependency file names absolute paths; the new reading of it keeps them as they are
 # and needs no warning. Functions keep the policies in force where they are defined.
@@ -30,17 +39,32 @@ function(_twofold_merge_quote out_var argument)
   set(${out_var} "\"${quoted}\"" PARENT_SCOPE)
 endfunction()
 
-function(_twofold_merge_absolute out_var base_dir)
-  set(absolute_paths "")
+
+# The paths as the merge is given them: relative ones as written, absolute ones inside the
+# project's source tree made relative to the current source folder. Any other absolute path
+# (a system folder, a file generated in the build folder) stays absolute.
+function(_twofold_merge_relative out_var)
+  set(relative_paths "")
   foreach(path IN LISTS ARGN)
-    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${base_dir}")
-    list(APPEND absolute_paths "${path}")
+    if(IS_ABSOLUTE "${path}")
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${path}" NORMALIZE in_project)
+      cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${path}" NORMALIZE in_folder)
+      if(in_project OR in_folder)
+        file(RELATIVE_PATH path "${CMAKE_CURRENT_SOURCE_DIR}" "${path}")
+        if(path STREQUAL "")
+          set(path .)
+        endif()
+      endif()
+    endif()
+    list(APPEND relative_paths "${path}")
   endforeach()
-  set(${out_var} "${absolute_paths}" PARENT_SCOPE)
+  set(${out_var} "${relative_paths}" PARENT_SCOPE)
 endfunction()
 
 function(twofold_merge name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIRECTORY" "INPUTS;INCLUDE_DIRS;OPTIONS")
+  set(library_types STATIC SHARED OBJECT NO_LIBRARY)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALLOW_MISSING;${library_types}" "OUTPUT_DIRECTORY"
+                        "INPUTS;INCLUDE_DIRS;OPTIONS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "twofold_merge(${name}): unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -51,14 +75,25 @@ function(twofold_merge name)
     message(FATAL_ERROR "twofold_merge(${name}): the target twofold::twofold is missing; "
                         "call find_package(twofold) first")
   endif()
+  set(library_type "")
+  foreach(type IN LISTS library_types)
+    if(arg_${type})
+      list(APPEND library_type ${type})
+    endif()
+  endforeach()
+  list(LENGTH library_type library_type_count)
+  if(library_type_count GREATER 1)
+    string(REPLACE ";" ", " library_type "${library_type}")
+    message(FATAL_ERROR "twofold_merge(${name}): give at most one of ${library_type}")
+  endif()
 
   if(NOT DEFINED arg_OUTPUT_DIRECTORY)
     set(arg_OUTPUT_DIRECTORY "twofold/${name}")
   endif()
   get_filename_component(output_dir "${arg_OUTPUT_DIRECTORY}" ABSOLUTE
                          BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-  _twofold_merge_absolute(inputs "${CMAKE_CURRENT_SOURCE_DIR}" ${arg_INPUTS})
-  _twofold_merge_absolute(include_dirs "${CMAKE_CURRENT_SOURCE_DIR}" ${arg_INCLUDE_DIRS})
+  _twofold_merge_relative(inputs ${arg_INPUTS})
+  _twofold_merge_relative(include_dirs ${arg_INCLUDE_DIRS})
 
   # The output extensions can be changed through OPTIONS; the outputs must follow.
   set(header_ext h)
@@ -78,16 +113,32 @@ function(twofold_merge name)
   set(header "${base}.${header_ext}")
   set(source "${base}.${source_ext}")
   set(depfile "${base}.d")
+  set(stamp "${base}.stamp")
   file(MAKE_DIRECTORY "${output_dir}")
 
   set(include_args "")
   if(include_dirs)
     set(include_args --include-dir ${include_dirs})
   endif()
+  set(strict_args --strict)
+  if(arg_ALLOW_MISSING)
+    set(strict_args "")
+  endif()
+
+  # An input that does not exist yet, and that nothing in this build generates, is left
+  # to the tool: its own lines then say which file is missing, where the build tool would
+  # only say that it has no rule to make it.
+  set(input_depends "")
+  foreach(input IN LISTS arg_INPUTS)
+    get_filename_component(input "${input}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_source_file_property(generated "${input}" GENERATED)
+    if(EXISTS "${input}" OR generated)
+      list(APPEND input_depends "${input}")
+    endif()
+  endforeach()
 
   string(LENGTH "${inputs}" inputs_length)
   list(LENGTH inputs input_count)
-  set(extra_depends "")
   if(input_count GREATER _twofold_merge_max_inline_inputs
      OR inputs_length GREATER _twofold_merge_max_inline_chars)
     set(response_file "${base}.inputs")
@@ -100,7 +151,7 @@ function(twofold_merge name)
     # a changed one does, although the command line stays the same.
     file(GENERATE OUTPUT "${response_file}" CONTENT "${response_lines}")
     set(input_args --in "@${response_file}")
-    set(extra_depends "${response_file}")
+    list(APPEND input_depends "${response_file}")
   else()
     set(input_args --in ${inputs})
   endif()
@@ -111,17 +162,29 @@ function(twofold_merge name)
     set(depfile_args DEPFILE "${depfile}")
   endif()
 
+  # The stamp is the rule's output: Make compares the inputs with it, so a merge that left
+  # the pair untouched still counts as done. The pair itself is a byproduct, which keeps
+  # its time when its bytes do not change, so nothing that includes it is rebuilt.
   add_custom_command(
-    OUTPUT "${header}" "${source}"
-    COMMAND twofold::twofold --quiet --write-if-changed --depfile "${depfile}" --out "${base}"
-            ${include_args} ${arg_OPTIONS} ${input_args}
-    DEPENDS "$<TARGET_FILE:twofold::twofold>" ${inputs} ${extra_depends}
+    OUTPUT "${stamp}"
+    BYPRODUCTS "${header}" "${source}"
+    COMMAND twofold::twofold --quiet --write-if-changed ${strict_args} --depfile "${depfile}"
+            --out "${base}" ${include_args} ${arg_OPTIONS} ${input_args}
+    COMMAND "${CMAKE_COMMAND}" "-DDEPFILE=${depfile}" "-DSTAMP=${stamp}"
+            "-DBASE_DIR=${CMAKE_CURRENT_SOURCE_DIR}" -P "${_twofold_merge_depfile_script}"
+    DEPENDS "$<TARGET_FILE:twofold::twofold>" ${input_depends}
     ${depfile_args}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
     COMMENT "Merging ${name} with twofold"
     VERBATIM)
 
-  add_library(${name} "${source}" "${header}")
-  target_include_directories(${name} PUBLIC "${output_dir}")
+  if(arg_NO_LIBRARY)
+    add_custom_target(${name} ALL DEPENDS "${stamp}")
+  else()
+    # The stamp among the sources ties the merge to this target in every generator.
+    add_library(${name} ${library_type} "${source}" "${header}" "${stamp}")
+    target_include_directories(${name} PUBLIC "${output_dir}")
+  endif()
 
   set(${name}_HEADER "${header}" PARENT_SCOPE)
   set(${name}_SOURCE "${source}" PARENT_SCOPE)

@@ -1,8 +1,30 @@
-# bash completion for twofold: options after a dash, file names everywhere else.
+# bash completion for twofold: options after a dash, response files after an @, folders as
+# the values of -I/--include-dir, file names everywhere else. bash-completion loads it from
+# share/bash-completion/completions/twofold when twofold is first completed.
 _twofold() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     case $cur in
+    @*)
+        # The file names that follow the @, kept behind it; a folder ends in a slash and
+        # takes no blank after it, so the path can go on.
+        local path
+        while IFS= read -r path; do
+            [ -d "$path" ] && path+=/
+            COMPREPLY+=("@$path")
+        done < <(compgen -f -- "${cur#@}")
+        [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == */ ]] && compopt -o nospace 2>/dev/null
+        return 0
+        ;;
+    -I?*)
+        # A folder joined to -I, as compilers take it.
+        local dir
+        while IFS= read -r dir; do
+            COMPREPLY+=("-I$dir/")
+        done < <(compgen -d -- "${cur#-I}")
+        compopt -o nospace 2>/dev/null
+        return 0
+        ;;
     -*)
         local options="--in -i --out -o --include-dir -I --file-extensions-source
             --file-extensions-header --file-extensions-inline --inline --keep
@@ -11,8 +33,22 @@ _twofold() {
             --warn-conditional --warn-moved --list --strict --quiet -q --out-header -oh
             --out-source -os --help -h --version"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return 0
         ;;
     esac
+    # The values of -I/--include-dir are folders, and only folders, also when none matches.
+    # The nearest option before the word decides.
+    local i
+    for ((i = COMP_CWORD - 1; i > 0; i--)); do
+        case ${COMP_WORDS[i]} in
+        -I | --include-dir | -I?*)
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            compopt -o filenames +o default 2>/dev/null
+            return 0
+            ;;
+        -*) break ;;
+        esac
+    done
     # An empty answer falls back to file names (complete -o default).
     return 0
 }

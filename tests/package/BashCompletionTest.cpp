@@ -1,5 +1,6 @@
 // The bash completion, sourced into a real bash: it offers every option of the help after
-// a dash, and leaves everything else to bash's file name completion.
+// a dash, response files after an @, only folders as the values of -I, and leaves everything
+// else to bash's file name completion.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,16 @@ namespace {
 
 const std::string kCompletion = std::string(TWOFOLD_SOURCE_DIR) + "/packaging/twofold.bash";
 
-// What the completion offers for the word being typed after "twofold", one per entry, sorted.
-std::vector<std::string> Complete(const std::string& word) {
+// What the completion offers for the last of `words`, typed after "twofold" in `folder`, one
+// per entry, sorted.
+std::vector<std::string> Complete(const std::vector<std::string>& words,
+                                  const std::string& folder = "/") {
     const std::string script =
-        "source \"$1\" && COMP_WORDS=(twofold \"$2\") && COMP_CWORD=1 && "
+        "source \"$1\" && shift && COMP_WORDS=(twofold \"$@\") && COMP_CWORD=$# && "
         "_twofold && printf '%s\\n' \"${COMPREPLY[@]}\"";
-    const e2e::RunResult run =
-        package::RunCommand({"bash", "-c", script, "bash", kCompletion, word}, "/");
+    std::vector<std::string> args = {"bash", "-c", script, "bash", kCompletion};
+    args.insert(args.end(), words.begin(), words.end());
+    const e2e::RunResult run = package::RunCommand(args, folder);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> offered;
     std::istringstream lines(run.out);
@@ -31,6 +35,10 @@ std::vector<std::string> Complete(const std::string& word) {
     }
     std::sort(offered.begin(), offered.end());
     return offered;
+}
+
+std::vector<std::string> Complete(const std::string& word) {
+    return Complete(std::vector<std::string>{word});
 }
 
 TEST(BashCompletion, OffersEveryOptionOfTheHelp) {
@@ -66,6 +74,62 @@ TEST(BashCompletion, FallsBackToFileNames) {
     const e2e::RunResult run = package::RunCommand(
         {"bash", "-c", "source \"$1\" && complete -p twofold", "bash", kCompletion}, "/");
     EXPECT_EQ(run.out, "complete -o default -F _twofold twofold\n") << run.err;
+}
+
+// A folder with files and folders whose names begin alike, so each answer shows what it
+// leaves out.
+class CompletionInFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e2e::WriteTree(dir_.Path(), {{"inputs.txt", ""},
+                                     {"inputs-more.txt", ""},
+                                     {"inline.h", ""},
+                                     {"include/lib.h", ""},
+                                     {"include/sub/x.h", ""},
+                                     {"inc2/.keep", ""}});
+    }
+    std::vector<std::string> In(const std::vector<std::string>& words) const {
+        return Complete(words, dir_.Path());
+    }
+
+private:
+    e2e::TempDir dir_;
+};
+
+TEST_F(CompletionInFolder, CompletesResponseFilesAfterTheAt) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {{"-i", "@inp"}, {"@inputs-more.txt", "@inputs.txt"}},
+        {{"@inc"}, {"@inc2/", "@include/"}},
+        {{"--in", "a.cpp", "@include/"}, {"@include/lib.h", "@include/sub/"}},
+        {{"@nothing"}, {}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(In(row.words), row.offered) << "words: " << ::testing::PrintToString(row.words);
+    }
+}
+
+TEST_F(CompletionInFolder, OffersOnlyFoldersAsIncludeFolders) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> offered;
+    } cases[] = {
+        {{"-I", "in"}, {"inc2", "include"}},
+        {{"--include-dir", "in"}, {"inc2", "include"}},
+        // Every value of the option, not only its first.
+        {{"-i", "a.cpp", "-I", "inc2", "include/"}, {"include/sub"}},
+        {{"-Iinc2", "in"}, {"inc2", "include"}},
+        {{"-I", "inline.h"}, {}},
+        // Joined to -I, as compilers take it.
+        {{"-Iin"}, {"-Iinc2/", "-Iinclude/"}},
+        // After another option, file names again (from bash's own completion).
+        {{"-I", "include", "-i", "in"}, {}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(In(row.words), row.offered) << "words: " << ::testing::PrintToString(row.words);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "support/PackageSupport.h"
@@ -58,6 +59,21 @@ TEST_F(DebPackage, ControlNamesPackageVersionArchitectureAndComputedDepends) {
     const std::string depends = field("Depends");
     EXPECT_TRUE(Contains(depends, "libc6 (>= ")) << depends;
     EXPECT_TRUE(Contains(depends, "libstdc++6 (>= ")) << depends;
+    EXPECT_EQ(field("Recommends"), "bash-completion\n");
+    std::istringstream description(field("Description"));
+    for (std::string line; std::getline(description, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
+TEST_F(DebPackage, LintianReportsNoErrorAndNoWarning) {
+    const e2e::RunResult run = RunCommand({"lintian", "--fail-on", "error,warning", deb_}, "/");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
+    }
 }
 
 TEST_F(DebPackage, HoldsAStrippedBinaryTheManPageTheLicenceAndTheCompletion) {
@@ -67,14 +83,19 @@ TEST_F(DebPackage, HoldsAStrippedBinaryTheManPageTheLicenceAndTheCompletion) {
     EXPECT_TRUE(Contains(file.out, "ELF 64-bit")) << file.out;
     EXPECT_TRUE(Contains(file.out, ", stripped")) << file.out;
 
-    EXPECT_EQ(
-        package::ManPageVersion(e2e::ReadBytes(Usr() + "/share/man/man1/twofold.1").value_or("")),
-        TWOFOLD_VERSION);
+    EXPECT_EQ(package::ManPageVersion(package::Gunzip(Usr() + "/share/man/man1/twofold.1.gz")),
+              TWOFOLD_VERSION);
     EXPECT_TRUE(
         Contains(e2e::ReadBytes(Usr() + "/share/doc/twofold/LICENSE").value_or(""), "MIT License"));
-    EXPECT_TRUE(
-        Contains(e2e::ReadBytes(Usr() + "/share/bash-completion/completions/twofold").value_or(""),
-                 "complete -o default -F _twofold twofold"));
+    const std::string copyright =
+        e2e::ReadBytes(Usr() + "/share/doc/twofold/copyright").value_or("");
+    EXPECT_TRUE(Contains(copyright, "Copyright: 2026 the twofold developers\nLicense: Expat\n"))
+        << copyright;
+    EXPECT_TRUE(Contains(copyright, "\n .\n THE SOFTWARE IS PROVIDED \"AS IS\"")) << copyright;
+    const std::string changelog = package::Gunzip(Usr() + "/share/doc/twofold/changelog.gz");
+    EXPECT_EQ(changelog.rfind("twofold (" TWOFOLD_VERSION ") ", 0), 0u) << changelog;
+    EXPECT_EQ(package::CompletionLoadedFrom(Usr() + "/share"),
+              "complete -o default -F _twofold twofold\n");
 }
 
 // Without --strip: the release configuration strips on its own.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,36 +13,16 @@ namespace {
 
 using package::Contains;
 using package::CountOf;
+using package::InstalledTool;
 using package::RunCommand;
-
-class InstalledTool : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        prefix_ = std::make_unique<e2e::TempDir>();
-        const e2e::RunResult installed =
-            RunCommand({"cmake", "--install", TWOFOLD_BUILD_DIR, "--prefix", prefix_->Path()}, "/");
-        installError_ = installed.status == 0 ? "" : installed.out + installed.err;
-    }
-    static void TearDownTestSuite() { prefix_.reset(); }
-
-    void SetUp() override { ASSERT_EQ(installError_, ""); }
-
-    static std::string Prefix() { return prefix_->Path(); }
-
-private:
-    static std::unique_ptr<e2e::TempDir> prefix_;
-    static std::string installError_;
-};
-
-std::unique_ptr<e2e::TempDir> InstalledTool::prefix_;
-std::string InstalledTool::installError_;
 
 TEST_F(InstalledTool, PutsEachFileInItsPlace) {
     for (const char* file :
-         {"bin/twofold", "share/man/man1/twofold.1", "share/doc/twofold/LICENSE",
+         {"bin/twofold", "share/man/man1/twofold.1.gz", "share/doc/twofold/LICENSE",
+          "share/doc/twofold/copyright", "share/doc/twofold/changelog.gz",
           "share/bash-completion/completions/twofold", "lib/cmake/twofold/twofoldConfig.cmake",
           "lib/cmake/twofold/twofoldConfigVersion.cmake", "lib/cmake/twofold/twofoldTargets.cmake",
-          "lib/cmake/twofold/TwofoldMerge.cmake"}) {
+          "lib/cmake/twofold/TwofoldMerge.cmake", "lib/cmake/twofold/TwofoldMergeDepfile.cmake"}) {
         EXPECT_TRUE(e2e::Exists(Prefix() + "/" + file)) << file;
     }
     const std::string licence =
@@ -52,9 +31,15 @@ TEST_F(InstalledTool, PutsEachFileInItsPlace) {
     EXPECT_TRUE(Contains(licence, "Copyright (c) 2026 the twofold developers\n"));
 
     EXPECT_EQ(package::VersionOf(Prefix() + "/bin/twofold"), TWOFOLD_VERSION);
-    EXPECT_EQ(package::ManPageVersion(
-                  e2e::ReadBytes(Prefix() + "/share/man/man1/twofold.1").value_or("")),
+    EXPECT_EQ(package::ManPageVersion(package::Gunzip(Prefix() + "/share/man/man1/twofold.1.gz")),
               TWOFOLD_VERSION);
+}
+
+TEST_F(InstalledTool, CompletionIsFoundByBashCompletion) {
+    EXPECT_EQ(package::CompletionLoadedFrom(Prefix() + "/share"),
+              "complete -o default -F _twofold twofold\n");
+    // The check can fail: a folder without the completion gives nothing.
+    EXPECT_EQ(package::CompletionLoadedFrom(Prefix() + "/lib"), "");
 }
 
 // The version a request finds, or "" when the request is refused. The project asks for
@@ -96,9 +81,21 @@ TEST_F(InstalledTool, FindPackageMeetsTheSameOrAnOlderVersion) {
         std::string request;
         bool met;
     } cases[] = {
-        {"", true},         {version, true},    {version + " EXACT", true},
-        {previous, true},   {"0.1", true},      {previous + " EXACT", false},
-        {nextMinor, false}, {nextMajor, false},
+        {"", true},
+        {version, true},
+        {version + " EXACT", true},
+        // Versions compare as versions: missing parts count as 0.
+        {std::to_string(major) + "." + std::to_string(minor) + " EXACT", patch == 0},
+        {std::to_string(major) + " EXACT", minor == 0 && patch == 0},
+        {version + ".0 EXACT", true},
+        {previous, true},
+        {"0.1", true},
+        {previous + " EXACT", false},
+        {nextMinor, false},
+        {nextMajor, false},
+        {previous + "..." + version, true},
+        {previous + "...<" + version, false},
+        {previous + "..." + nextMajor, true},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(FoundVersion(Prefix(), row.request), row.met ? version : "")
@@ -171,8 +168,8 @@ bool ToolReadsResponseFiles(const std::string& binary) {
 }
 
 // A merge of more inputs than fit comfortably on one command line goes through a response
-// file, quoted so that blanks, quotes and backslashes in the paths survive. Relative inputs
-// and include folders are read from the project's folder.
+// file, quoted so that blanks, quotes and backslashes in the paths survive. Inputs and
+// include folders are given relative to the project's folder, where the merge runs.
 TEST_F(InstalledTool, MergeOfManyInputsPassesThemInAResponseFile) {
     const e2e::TempDir dir;
     constexpr int kInputs = 150;
@@ -220,14 +217,13 @@ TEST_F(InstalledTool, MergeOfManyInputsPassesThemInAResponseFile) {
     const auto responseFile = e2e::ReadBytes(build + "/merged/parts.inputs");
     ASSERT_TRUE(responseFile.has_value());
     EXPECT_EQ(CountOf(*responseFile, "\n"), static_cast<std::size_t>(kInputs + 1));
-    EXPECT_TRUE(Contains(*responseFile, "\"" + dir.Path() + "/my \\\"src\\\"/f150.cpp\"\n"))
-        << *responseFile;
+    EXPECT_TRUE(Contains(*responseFile, "\"my \\\"src\\\"/f150.cpp\"\n")) << *responseFile;
     // A shell reads the file back into the very paths, in order.
     std::string inputs;
     for (int i = 1; i <= kInputs; ++i) {
-        inputs += dir.Path() + "/my \"src\"/f" + std::to_string(i) + ".cpp\n";
+        inputs += "my \"src\"/f" + std::to_string(i) + ".cpp\n";
     }
-    inputs += dir.Path() + "/main.cpp\n";
+    inputs += "main.cpp\n";
     const e2e::RunResult readBack = RunCommand(
         {"bash", "-c", "eval \"set -- $(tr '\\n' ' ' <\"$1\")\" && printf '%s\\n' \"$@\"", "bash",
          build + "/merged/parts.inputs"},
@@ -237,7 +233,7 @@ TEST_F(InstalledTool, MergeOfManyInputsPassesThemInAResponseFile) {
     const std::string commands = RunCommand({"ninja", "-t", "commands"}, build).out;
     EXPECT_TRUE(Contains(commands, "--in @" + build + "/merged/parts.inputs")) << commands;
     EXPECT_FALSE(Contains(commands, "f150.cpp")) << commands;
-    EXPECT_TRUE(Contains(commands, "--include-dir " + dir.Path() + "/include --in @")) << commands;
+    EXPECT_TRUE(Contains(commands, "--include-dir include --in @")) << commands;
 
     if (!ToolReadsResponseFiles(Prefix() + "/bin/twofold")) {
         GTEST_SKIP() << "this twofold does not read response files yet";

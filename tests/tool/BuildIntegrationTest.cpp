@@ -1,5 +1,5 @@
 // The tool inside real builds: merged outputs compiled with g++ and its dependency file read
-// by Ninja. The CMake example, which needs the installed package, is built by
+// by Ninja and by Make. The CMake example, which needs the installed package, is built by
 // tests/package/InstallTest.cpp.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,15 @@ RunResult RunTwofold(const std::vector<std::string>& args, const std::string& wo
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
 }
 
 // Marks a file as changed now, as an editor saving it would.
@@ -150,6 +159,33 @@ TEST(DepFile, NinjaReadsEveryMergedFileBackAndReRunsOnChange) {
     const RunResult again = RunTool({"ninja"}, dir.Path());
     EXPECT_TRUE(Contains(again.out, "MERGE")) << again.out;
     EXPECT_TRUE(Contains(RunTool({"ninja", "-n"}, dir.Path()).out, "no work to do"));
+}
+
+// The README's Make rule: one grouped rule makes both outputs, so make -j runs the merge once
+// for the pair; the dependency file adds every merged file, and the build settles after a
+// touch.
+TEST(DepFile, MakeGroupedRuleMergesOnceAndSettles) {
+    const TempDir dir;
+    const std::string merge = std::string(TWOFOLD_BINARY) +
+                              " -q --depfile build/lib.d -o build/lib -i src/main.cpp";
+    e2e::WriteTree(dir.Path(),
+                   {{"src/main.cpp", "#include \"util.h\"\nint main() { return Twice(0); }\n"},
+                    {"src/util.h", "#pragma once\ninline int Twice(int x) { return 2 * x; }\n"},
+                    {"Makefile", "all: build/lib.h build/lib.cpp\n\n"
+                                 "build/lib.h build/lib.cpp &: src/main.cpp\n"
+                                 "\tmkdir -p build\n\t" +
+                                     merge + "\n-include build/lib.d\n"}});
+    const auto make = [&] {
+        const RunResult run = RunTool({"make", "-j2"}, dir.Path());
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        return run.out;
+    };
+    EXPECT_EQ(CountOf(make(), merge), 1u);
+    EXPECT_TRUE(e2e::Exists(dir.Join("build/lib.cpp")));
+    EXPECT_EQ(CountOf(make(), merge), 0u);
+    Touch(dir.Join("src/util.h"));
+    EXPECT_EQ(CountOf(make(), merge), 1u);
+    EXPECT_EQ(CountOf(make(), merge), 0u);
 }
 
 }  // namespace

@@ -107,6 +107,22 @@ std::string VersionOf(const std::string& binary) {
     return run.out.substr(prefix.size(), run.out.size() - prefix.size() - 1);
 }
 
+std::string Gunzip(const std::string& path) {
+    const e2e::RunResult run = RunCommand({"gzip", "-d", "-c", path}, "/");
+    EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+    return run.status == 0 ? run.out : "";
+}
+
+std::string CompletionLoadedFrom(const std::string& dataDir) {
+    // The user's own completion folder is pointed nowhere, so only dataDir can answer.
+    const e2e::RunResult run = RunCommand(
+        {"XDG_DATA_DIRS=" + dataDir, "BASH_COMPLETION_USER_DIR=/nonexistent", "bash", "-c",
+         "source /usr/share/bash-completion/bash_completion && __load_completion twofold && "
+         "complete -p twofold"},
+        "/");
+    return run.out;
+}
+
 void CopyExamples(const std::string& dir) {
     const std::filesystem::path examples = std::filesystem::path(TWOFOLD_SOURCE_DIR) / "examples";
     std::filesystem::create_directories(dir + "/examples");
@@ -122,5 +138,21 @@ e2e::RunResult ConfigureExample(const std::string& dir, const std::string& build
                        "-DCMAKE_PREFIX_PATH=" + prefix},
                       dir);
 }
+
+std::unique_ptr<e2e::TempDir> InstalledTool::prefix_;
+std::string InstalledTool::installError_;
+
+void InstalledTool::SetUpTestSuite() {
+    prefix_ = std::make_unique<e2e::TempDir>();
+    const e2e::RunResult installed =
+        RunCommand({"cmake", "--install", TWOFOLD_BUILD_DIR, "--prefix", prefix_->Path()}, "/");
+    installError_ = installed.status == 0 ? "" : installed.out + installed.err;
+}
+
+void InstalledTool::TearDownTestSuite() { prefix_.reset(); }
+
+void InstalledTool::SetUp() { ASSERT_EQ(installError_, ""); }
+
+std::string InstalledTool::Prefix() { return prefix_->Path(); }
 
 }  // namespace package
