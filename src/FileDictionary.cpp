@@ -11,10 +11,12 @@ std::vector<SourceFile*> FileDictionary::sourceFiles;
 IdentityIndex FileDictionary::filesByPath;
 std::string FileDictionary::workingDirectory;
 std::size_t FileDictionary::unreadableFiles = 0;
+std::vector<std::pair<const File*, int>> FileDictionary::unreadableRecords;
 
 void FileDictionary::BeginRun() {
     Free();
     unreadableFiles = 0;
+    unreadableRecords.clear();
     workingDirectory = Waypath::Path::GetCurrentWorkingDirectoryAsString();
 }
 
@@ -99,6 +101,7 @@ std::optional<Fatal> FileDictionary::LoadRecord(const Waypath::Path& path, std::
                       path);
         Console::FailReason(error);
         ++unreadableFiles;
+        unreadableRecords.emplace_back(file, error);
         return std::nullopt;
     }
     loaded = file;
@@ -119,6 +122,10 @@ File* FileDictionary::FindIdentity(const std::string& identity) {
 
 std::size_t FileDictionary::UnreadableFiles() {
     return unreadableFiles;
+}
+
+const std::vector<std::pair<const File*, int>>& FileDictionary::UnreadableRecords() {
+    return unreadableRecords;
 }
 
 const std::vector<std::unique_ptr<File>>* FileDictionary::GetAllFiles() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Fatal.h"
@@ -46,6 +47,8 @@ public:
     static File* FindIdentity(const std::string& identity);
     // How many files of this run could not be opened or read.
     static std::size_t UnreadableFiles();
+    // Their records, in load order, each with the errno of the failure.
+    static const std::vector<std::pair<const File*, int>>& UnreadableRecords();
 
     static const std::vector<std::unique_ptr<File>>* GetAllFiles();
     static const std::vector<HeaderFile*>* GetAllHeaderFiles();
@@ -63,4 +66,5 @@ public:
 private:
     static std::string workingDirectory;
     static std::size_t unreadableFiles;
+    static std::vector<std::pair<const File*, int>> unreadableRecords;
 };

@@ -69,7 +69,8 @@ void FileParser::Configure(const Options& options) {
     scanOptions = ScanOptions();
     scanOptions.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scanOptions.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
-    scanOptions.contexts = options.warnConditional || options.warnMoved;
+    // The graph marks the includes that --warn-moved would name.
+    scanOptions.contexts = options.warnConditional || options.warnMoved || options.graphFile.has_value();
     scanOptions.linePoints = options.lineDirectives;
     angleIncludes = options.angleIncludes;
     inlinePatterns = PathPatterns(options.inlinePatterns);

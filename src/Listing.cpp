@@ -1,15 +1,20 @@
 #include "Listing.h"
 
+#include <utility>
+
 #include "Console.h"
 #include "FileDictionary.h"
 #include "Merger.h"
 
-std::optional<Fatal> Listing::Print() {
+std::optional<Fatal> Listing::Print(const Options& options) {
     Console::Progress("Compiling header file...");
-    std::vector<const HeaderFile*> headers;
-    if (std::optional<Fatal> fatal = Merger::OrderHeaders(headers)) {
-        return fatal;
+    Merger::HeaderLayout layout;
+    if (std::optional<Merger::HeaderBlock> block = Merger::LayOutRunHeaders(options, layout)) {
+        return Merger::Describe(*block);
     }
+    // With --private-headers, those of the merged source follow those of the merged header.
+    std::vector<const HeaderFile*> headers = std::move(layout.publicPart);
+    headers.insert(headers.end(), layout.privatePart.begin(), layout.privatePart.end());
 
     Console::Result("Source files in load order:");
     for (const SourceFile* source : *FileDictionary::GetAllSourceFiles()) {

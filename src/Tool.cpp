@@ -9,8 +9,11 @@
 #include "FileDictionary.h"
 #include "FileExtensions.h"
 #include "FileParser.h"
+#include "IncludeGraph.h"
 #include "IncludeSearch.h"
+#include "JsonListing.h"
 #include "Listing.h"
+#include "LoadReport.h"
 #include "Merger.h"
 #include "MovedIncludes.h"
 #include "ResponseFiles.h"
@@ -75,9 +78,17 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
         return Fatal::Silent();
     }
     WarnAboutIncludes(options);
+    // Written before the header order is checked: a cycle is when the graph helps most.
+    if (options.graphFile) {
+        if (std::optional<Fatal> fatal =
+                IncludeGraph::Write(*options.graphFile, LoadReports::OfRun(options))) {
+            return fatal;
+        }
+    }
 
     if (options.listOnly) {
-        return Listing::Print();
+        return options.listJson ? JsonListing::Print(LoadReports::OfRun(options))
+                                : Listing::Print(options);
     }
     if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options)) {
         return fatal;

@@ -1,0 +1,39 @@
+#include "PublicHeaders.h"
+
+#include "File.h"
+#include "FileDictionary.h"
+#include "StringTools.h"
+
+std::unordered_set<const File*> PublicHeaders::Reach(const std::vector<const File*>& roots) {
+    std::unordered_set<const File*> reached;
+    std::vector<const File*> waiting;
+    const auto reach = [&reached, &waiting](const File* file) {
+        if (file != nullptr && file->type == HEADER && reached.insert(file).second) {
+            waiting.push_back(file);
+        }
+    };
+    for (const File* root : roots) {
+        reach(root);
+    }
+    while (!waiting.empty()) {
+        const File* header = waiting.back();
+        waiting.pop_back();
+        for (const File* include : header->includes) {
+            reach(include);
+        }
+    }
+    return reached;
+}
+
+std::vector<const File*> PublicHeaders::InputRecords(const std::vector<std::string>& inputs) {
+    std::vector<const File*> records;
+    records.reserve(inputs.size());
+    for (const std::string& input : inputs) {
+        // As the inputs were loaded.
+        if (const File* record =
+                FileDictionary::FindFile(Waypath::Path(StringTools::CollapseSlashes(input)))) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
