@@ -29,15 +29,22 @@ std::string KeptId(std::size_t position) {
     return "\"k" + std::to_string(position) + "\"";
 }
 
-// The record and the inline files expanded into it, whose include lines are its own.
-void AddCarriers(const File& file, std::vector<const File*>& carriers) {
-    if (std::find(carriers.begin(), carriers.end(), &file) != carriers.end()) {
-        return;
+// Marks the include lines by which `from`, or an inline file it expands, includes `next`,
+// and the expansions on the way; whether there are any.
+bool MarkTowards(const File& from, const File* next, std::set<Edge>& edges) {
+    bool reaches = false;
+    if (std::find(from.includedFiles.begin(), from.includedFiles.end(), next) !=
+        from.includedFiles.end()) {
+        edges.emplace(&from, next);
+        reaches = true;
     }
-    carriers.push_back(&file);
-    for (const File::Expansion& expansion : file.expansions) {
-        AddCarriers(*expansion.file, carriers);
+    for (const File::Expansion& expansion : from.expansions) {
+        if (MarkTowards(*expansion.file, next, edges)) {
+            edges.emplace(&from, expansion.file);
+            reaches = true;
+        }
     }
+    return reaches;
 }
 
 // The include lines to mark: those from a header on the cycle to the next header on it, or
@@ -49,12 +56,8 @@ std::set<Edge> BlockingEdges(const LoadReport& report) {
     }
     const Merger::HeaderBlock& block = *report.block;
     if (block.includesSource != nullptr) {
-        std::vector<const File*> carriers;
-        AddCarriers(*block.includesSource, carriers);
         for (const File* source : report.sources) {
-            for (const File* carrier : carriers) {
-                edges.emplace(carrier, source);
-            }
+            MarkTowards(*block.includesSource, source, edges);
         }
         return edges;
     }
@@ -62,11 +65,7 @@ std::set<Edge> BlockingEdges(const LoadReport& report) {
     const auto last = block.walk.end() - 1;
     for (auto step = std::find(block.walk.begin(), last, block.walk.back()); step != last;
          ++step) {
-        std::vector<const File*> carriers;
-        AddCarriers(**step, carriers);
-        for (const File* carrier : carriers) {
-            edges.emplace(carrier, *(step + 1));
-        }
+        MarkTowards(**step, *(step + 1), edges);
     }
     return edges;
 }

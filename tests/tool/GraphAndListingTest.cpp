@@ -154,6 +154,34 @@ std::vector<ToolCase> GraphCases() {
             .Writes({{"g.dot", kCycleGraph}})
             .WritesNothing(),
 
+        ToolCase("graph marks a cycle's includes through an inline file")
+            .Given({{"m.cpp", "#include \"a.h\"\n"},
+                    {"a.h", "#pragma once\n#include \"i.inl\"\n"},
+                    {"i.inl", "#include \"b.h\"\n"},
+                    {"b.h", "#pragma once\n#include \"a.h\"\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "--graph", "g.dot", "-i", "m.cpp"})
+            .Complains(kCycleFailure)
+            .Exits(255)
+            .Writes({{"g.dot", "digraph \"includes\" {\n"
+                               "  rankdir=LR;\n"
+                               "  subgraph \"cluster_0\" {\n"
+                               "    label=\".\";\n"
+                               "    \"f0\" [label=\"m.cpp\", shape=ellipse];\n"
+                               "    \"f1\" [label=\"a.h\", shape=box];\n"
+                               "    \"f2\" [label=\"i.inl\", shape=note];\n"
+                               "    \"f3\" [label=\"b.h\", shape=box];\n"
+                               "  }\n"
+                               "  \"f0\" -> \"f1\" [label=\"1\"];\n"
+                               "  \"f1\" -> \"f2\" [label=\"2\"" +
+                                   std::string(kCycleMark) +
+                                   "];\n"
+                                   "  \"f2\" -> \"f3\" [label=\"1\"" +
+                                   std::string(kCycleMark) +
+                                   "];\n"
+                                   "  \"f3\" -> \"f1\" [label=\"2\"" +
+                                   std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
+            .WritesNothing(),
+
         ToolCase("graph marks the include of a source by a header")
             .Given({{"main.cpp", "#include \"a.h\"\n"}, {"a.h", "#include \"impl.cpp\"\n"},
                     {"impl.cpp", "int x;\n"}})
