@@ -70,7 +70,8 @@ void FileParser::Configure(const Options& options) {
     scanOptions.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scanOptions.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
     // The graph marks the includes that --warn-moved would name.
-    scanOptions.contexts = options.warnConditional || options.warnMoved || options.graphFile.has_value();
+    scanOptions.contexts =
+        options.warnConditional || options.warnMoved || options.graphFile.has_value();
     scanOptions.linePoints = options.lineDirectives;
     angleIncludes = options.angleIncludes;
     inlinePatterns = PathPatterns(options.inlinePatterns);

@@ -63,15 +63,14 @@ std::set<Edge> BlockingEdges(const LoadReport& report) {
     }
     // The walk comes back to its last header; the cycle starts at that header's first visit.
     const auto last = block.walk.end() - 1;
-    for (auto step = std::find(block.walk.begin(), last, block.walk.back()); step != last;
-         ++step) {
+    for (auto step = std::find(block.walk.begin(), last, block.walk.back()); step != last; ++step) {
         MarkTowards(**step, *(step + 1), edges);
     }
     return edges;
 }
 
-void AppendNode(std::string& out, const LoadReport& report, const File& file,
-                std::size_t position, bool unopened) {
+void AppendNode(std::string& out, const LoadReport& report, const File& file, std::size_t position,
+                bool unopened) {
     out += NodeId(position) + " [label=";
     IncludeGraph::AppendQuoted(out, file.path.ToString());
     if (unopened) {
@@ -99,8 +98,9 @@ void AppendLegend(std::string& out, bool privateHeaders) {
         out += "    \"legend_header\" [label=\"header\", shape=box];\n";
     }
     out += "    \"legend_inline\" [label=\"inline file\", shape=note];\n";
-    out += "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
-           "color=red];\n";
+    out +=
+        "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
+        "color=red];\n";
     out += "    \"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext];\n";
     const std::pair<std::string_view, std::string> edges[] = {
         {"include line (its number)", ""},

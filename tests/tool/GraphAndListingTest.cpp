@@ -123,7 +123,8 @@ const std::string kCycleFailure =
 // includes the public one, and a second private header.
 const std::vector<FixtureFile> kLibrary = {
     {"lib/api.h", "#pragma once\nint api(int x);\n"},
-    {"lib/internal.h", "#pragma once\n#include \"api.h\"\n#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"},
+    {"lib/internal.h",
+     "#pragma once\n#include \"api.h\"\n#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"},
     {"lib/limits.h", "#pragma once\n#define LIMIT 3\n"},
     {"lib/api.cpp",
      "#include \"internal.h\"\n#include \"limits.h\"\nint api(int x) { return MIN(x, LIMIT); }\n"},
@@ -139,10 +140,12 @@ std::vector<ToolCase> GraphCases() {
                 return args;
             }())
             .Complains(CannotOpen("src/absent.h"))
-            .Writes({{"g.dot", kEveryKindGraph}, {"merged.cpp", "#include \"merged.h\"\n\n"
-                                                                 "/*** src/main.cpp ***/\n\n"
-                                                                 "#include \"config.h\"\n1,\n"
-                                                                 "int main() {}\n\n"}}),
+            .Writes({{"g.dot", kEveryKindGraph},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n"
+                      "/*** src/main.cpp ***/\n\n"
+                      "#include \"config.h\"\n1,\n"
+                      "int main() {}\n\n"}}),
 
         ToolCase("graph is written before a header cycle ends the run and marks its includes")
             .Given(kCycle)
@@ -162,43 +165,46 @@ std::vector<ToolCase> GraphCases() {
             .Run({"-q", "--file-extensions-inline", "inl", "--graph", "g.dot", "-i", "m.cpp"})
             .Complains(kCycleFailure)
             .Exits(255)
-            .Writes({{"g.dot", "digraph \"includes\" {\n"
-                               "  rankdir=LR;\n"
-                               "  subgraph \"cluster_0\" {\n"
-                               "    label=\".\";\n"
-                               "    \"f0\" [label=\"m.cpp\", shape=ellipse];\n"
-                               "    \"f1\" [label=\"a.h\", shape=box];\n"
-                               "    \"f2\" [label=\"i.inl\", shape=note];\n"
-                               "    \"f3\" [label=\"b.h\", shape=box];\n"
-                               "  }\n"
-                               "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-                               "  \"f1\" -> \"f2\" [label=\"2\"" +
-                                   std::string(kCycleMark) +
-                                   "];\n"
-                                   "  \"f2\" -> \"f3\" [label=\"1\"" +
-                                   std::string(kCycleMark) +
-                                   "];\n"
-                                   "  \"f3\" -> \"f1\" [label=\"2\"" +
-                                   std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\".\";\n"
+                      "    \"f0\" [label=\"m.cpp\", shape=ellipse];\n"
+                      "    \"f1\" [label=\"a.h\", shape=box];\n"
+                      "    \"f2\" [label=\"i.inl\", shape=note];\n"
+                      "    \"f3\" [label=\"b.h\", shape=box];\n"
+                      "  }\n"
+                      "  \"f0\" -> \"f1\" [label=\"1\"];\n"
+                      "  \"f1\" -> \"f2\" [label=\"2\"" +
+                          std::string(kCycleMark) +
+                          "];\n"
+                          "  \"f2\" -> \"f3\" [label=\"1\"" +
+                          std::string(kCycleMark) +
+                          "];\n"
+                          "  \"f3\" -> \"f1\" [label=\"2\"" +
+                          std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
             .WritesNothing(),
 
         ToolCase("graph marks the include of a source by a header")
-            .Given({{"main.cpp", "#include \"a.h\"\n"}, {"a.h", "#include \"impl.cpp\"\n"},
+            .Given({{"main.cpp", "#include \"a.h\"\n"},
+                    {"a.h", "#include \"impl.cpp\"\n"},
                     {"impl.cpp", "int x;\n"}})
             .Run({"-q", "--graph", "g.dot", "-i", "main.cpp"})
             .Complains("Fail! Header file includes a source file! Path: a.h\n")
             .Exits(255)
-            .Writes({{"g.dot", "digraph \"includes\" {\n"
-                               "  rankdir=LR;\n"
-                               "  subgraph \"cluster_0\" {\n"
-                               "    label=\".\";\n"
-                               "    \"f0\" [label=\"main.cpp\", shape=ellipse];\n"
-                               "    \"f1\" [label=\"a.h\", shape=box];\n"
-                               "    \"f2\" [label=\"impl.cpp\", shape=ellipse];\n"
-                               "  }\n"
-                               "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-                               "  \"f1\" -> \"f2\" [label=\"1\"" +
-                                   std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\".\";\n"
+                      "    \"f0\" [label=\"main.cpp\", shape=ellipse];\n"
+                      "    \"f1\" [label=\"a.h\", shape=box];\n"
+                      "    \"f2\" [label=\"impl.cpp\", shape=ellipse];\n"
+                      "  }\n"
+                      "  \"f0\" -> \"f1\" [label=\"1\"];\n"
+                      "  \"f1\" -> \"f2\" [label=\"1\"" +
+                          std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
             .WritesNothing(),
 
         ToolCase("graph with list prints only the list")
@@ -212,19 +218,20 @@ std::vector<ToolCase> GraphCases() {
         ToolCase("graph marks the public headers with private headers")
             .Given(kLibrary)
             .Run({"-q", "--private-headers", "--graph", "g.dot", "-i", "lib/api.h", "lib/api.cpp"})
-            .Writes({{"g.dot", "digraph \"includes\" {\n"
-                               "  rankdir=LR;\n"
-                               "  subgraph \"cluster_0\" {\n"
-                               "    label=\"lib\";\n"
-                               "    \"f0\" [label=\"lib/api.h\", shape=box, peripheries=2];\n"
-                               "    \"f1\" [label=\"lib/api.cpp\", shape=ellipse];\n"
-                               "    \"f2\" [label=\"lib/internal.h\", shape=box];\n"
-                               "    \"f3\" [label=\"lib/limits.h\", shape=box];\n"
-                               "  }\n"
-                               "  \"f1\" -> \"f2\" [label=\"1\"];\n"
-                               "  \"f1\" -> \"f3\" [label=\"2\"];\n"
-                               "  \"f2\" -> \"f0\" [label=\"2\"];\n" +
-                                   Legend(true) + "}\n"}}),
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\"lib\";\n"
+                      "    \"f0\" [label=\"lib/api.h\", shape=box, peripheries=2];\n"
+                      "    \"f1\" [label=\"lib/api.cpp\", shape=ellipse];\n"
+                      "    \"f2\" [label=\"lib/internal.h\", shape=box];\n"
+                      "    \"f3\" [label=\"lib/limits.h\", shape=box];\n"
+                      "  }\n"
+                      "  \"f1\" -> \"f2\" [label=\"1\"];\n"
+                      "  \"f1\" -> \"f3\" [label=\"2\"];\n"
+                      "  \"f2\" -> \"f0\" [label=\"2\"];\n" +
+                          Legend(true) + "}\n"}}),
 
         ToolCase("graph names its file in the failure when it cannot be written")
             .Given({{"main.cpp", "int main() {}\n"}})
@@ -286,8 +293,8 @@ std::vector<ToolCase> JsonListingCases() {
 
         ToolCase("json listing names an input that cannot be opened without an include")
             .Given({{"main.cpp", "#include <vector>\nint main() {}\n"}})
-            .Run({"--list", "--list-format", "json", "--exact-includes", "-i", "gone.h",
-                  "main.cpp"})
+            .Run(
+                {"--list", "--list-format", "json", "--exact-includes", "-i", "gone.h", "main.cpp"})
             .Prints("{\n"
                     "  \"sources\": [\"main.cpp\"],\n"
                     "  \"headers\": [{\"path\": \"gone.h\", \"public\": true}],\n"
@@ -356,8 +363,7 @@ std::vector<ToolCase> JsonListingCases() {
     };
 }
 
-const std::string kLibraryPublicHeader =
-    "#pragma once\n\n/*** lib/api.h ***/\n\nint api(int x);\n";
+const std::string kLibraryPublicHeader = "#pragma once\n\n/*** lib/api.h ***/\n\nint api(int x);\n";
 const std::string kLibraryPrivateSource =
     "#include \"merged.h\"\n"
     "\n/*** lib/internal.h ***/\n\n#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"
@@ -376,12 +382,14 @@ std::vector<ToolCase> PrivateHeaderCases() {
         ToolCase("without private headers every header is in the merged header")
             .Given(kLibrary)
             .Run({"-q", "-i", "lib/api.h", "lib/api.cpp"})
-            .Writes({{"merged.h", "#pragma once\n\n/*** lib/api.h ***/\n\nint api(int x);\n"
-                                  "\n/*** lib/internal.h ***/\n\n"
-                                  "#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"
-                                  "\n/*** lib/limits.h ***/\n\n#define LIMIT 3\n"},
-                     {"merged.cpp", "#include \"merged.h\"\n\n/*** lib/api.cpp ***/\n\n"
-                                    "int api(int x) { return MIN(x, LIMIT); }\n\n"}}),
+            .Writes({{"merged.h",
+                      "#pragma once\n\n/*** lib/api.h ***/\n\nint api(int x);\n"
+                      "\n/*** lib/internal.h ***/\n\n"
+                      "#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"
+                      "\n/*** lib/limits.h ***/\n\n#define LIMIT 3\n"},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** lib/api.cpp ***/\n\n"
+                      "int api(int x) { return MIN(x, LIMIT); }\n\n"}}),
 
         ToolCase("private headers with no header input leave every header private")
             .Given(kLibrary)
@@ -403,10 +411,11 @@ std::vector<ToolCase> PrivateHeaderCases() {
                     {"lib/internal.h", "#pragma once\n#include \"z.h\"\n#include \"api.h\"\n"}})
             .Run({"-q", "--private-headers", "-i", "lib/api.cpp", "lib/api.h"})
             .Writes({{"merged.h", kLibraryPublicHeader},
-                     {"merged.cpp", "#include \"merged.h\"\n"
-                                    "\n/*** lib/z.h ***/\n\nint z;\n"
-                                    "\n/*** lib/internal.h ***/\n\n"
-                                    "\n/*** lib/api.cpp ***/\n\n\n"}}),
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n"
+                      "\n/*** lib/z.h ***/\n\nint z;\n"
+                      "\n/*** lib/internal.h ***/\n\n"
+                      "\n/*** lib/api.cpp ***/\n\n\n"}}),
 
         ToolCase("private headers with a cycle among them end the run")
             .Given({{"main.cpp", "#include \"a.h\"\n"},
@@ -419,14 +428,16 @@ std::vector<ToolCase> PrivateHeaderCases() {
             .WritesNothing(),
 
         ToolCase("private headers keep line directives and the prepended text")
-            .Given({{"pre.txt", "// licence\n"}, {"a.h", "#pragma once\nint a;\n"},
+            .Given({{"pre.txt", "// licence\n"},
+                    {"a.h", "#pragma once\nint a;\n"},
                     {"a.cpp", "#include \"a.h\"\nint b;\n"}})
             .Run({"-q", "--private-headers", "--line-directives", "--prepend", "pre.txt", "-i",
                   "a.cpp"})
             .Writes({{"merged.h", "// licence\n#pragma once\n"},
-                     {"merged.cpp", "// licence\n#include \"merged.h\"\n"
-                                    "\n/*** a.h ***/\n\n#line 2 \"a.h\"\nint a;\n"
-                                    "\n/*** a.cpp ***/\n\n#line 2 \"a.cpp\"\nint b;\n\n"}}),
+                     {"merged.cpp",
+                      "// licence\n#include \"merged.h\"\n"
+                      "\n/*** a.h ***/\n\n#line 2 \"a.h\"\nint a;\n"
+                      "\n/*** a.cpp ***/\n\n#line 2 \"a.cpp\"\nint b;\n\n"}}),
     };
 }
 
@@ -443,8 +454,8 @@ std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Graph, GraphAndListing, ::testing::ValuesIn(GraphCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(JsonListing, GraphAndListing, ::testing::ValuesIn(JsonListingCases()),
                          CaseName);
-INSTANTIATE_TEST_SUITE_P(PrivateHeaders, GraphAndListing,
-                         ::testing::ValuesIn(PrivateHeaderCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(PrivateHeaders, GraphAndListing, ::testing::ValuesIn(PrivateHeaderCases()),
+                         CaseName);
 
 std::string Report(const RunResult& run) {
     return run.Describe() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
@@ -478,7 +489,9 @@ TEST(GraphRendering, GraphvizDrawsEveryGraphWithoutAWarning) {
         {"private headers",
          kLibrary,
          {"-q", "--private-headers", "--graph", "g.dot", "-i", "lib/api.h", "lib/api.cpp"}},
-        {"odd names", OddTree(), {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader, "a\nb.h"}},
+        {"odd names",
+         OddTree(),
+         {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader, "a\nb.h"}},
     };
     for (const GraphRun& run : runs) {
         SCOPED_TRACE(run.name);
@@ -497,9 +510,8 @@ TEST(GraphRendering, GraphvizDrawsEveryGraphWithoutAWarning) {
 TEST(GraphRendering, OddBytesInNamesAreShownEscaped) {
     const TempDir dir;
     WriteTree(dir.Path(), OddTree());
-    const RunResult tool =
-        RunProgram(TWOFOLD_BINARY, {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader},
-                   dir.Path());
+    const RunResult tool = RunProgram(
+        TWOFOLD_BINARY, {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader}, dir.Path());
     ASSERT_TRUE(tool.exited && tool.status == 0) << Report(tool);
     const std::string graph = ReadBytes(dir.Join("g.dot")).value_or("");
     EXPECT_NE(graph.find("[label=\"x\\\\xfe.h\", shape=box]"), std::string::npos) << graph;
@@ -531,8 +543,8 @@ TEST(JsonListingParsing, APythonParserReadsBackEveryPathAsItsBytes) {
     const TempDir dir;
     WriteTree(dir.Path(), OddTree());
     const RunResult tool = RunProgram(
-        TWOFOLD_BINARY,
-        {"--list", "--list-format", "json", "-i", "main.cpp", kOddHeader, "a\nb.h"}, dir.Path());
+        TWOFOLD_BINARY, {"--list", "--list-format", "json", "-i", "main.cpp", kOddHeader, "a\nb.h"},
+        dir.Path());
     ASSERT_TRUE(tool.exited && tool.status == 0) << Report(tool);
     WriteTree(dir.Path(), {{"listing.json", tool.out}});
 
@@ -540,8 +552,8 @@ TEST(JsonListingParsing, APythonParserReadsBackEveryPathAsItsBytes) {
     ASSERT_TRUE(python.exited && python.status == 0) << Report(python);
     const std::string z(1, '\0');
     EXPECT_EQ(python.out, "main.cpp" + z + "x\xfe.h" + z + "gone\x01.h" + z + "x\xfe.h" + z +
-                              "gone\x01.h" + z + kOddHeader + z + "a\nb.h" + z +
-                              "gone\x01.h" + z + "main.cpp:2" + z + "a\nb.h" + z + z);
+                              "gone\x01.h" + z + kOddHeader + z + "a\nb.h" + z + "gone\x01.h" + z +
+                              "main.cpp:2" + z + "a\nb.h" + z + z);
 }
 
 TEST(JsonListingParsing, APythonParserReadsTheListingOfEveryKind) {

@@ -25,10 +25,11 @@ const EscapeRow kRows[] = {
     {"\xff", "\"\\udcff\"", "\"\\\\xff\""},
     {"\xc0\xaf", "\"\\udcc0\\udcaf\"", "\"\\\\xc0\\\\xaf\""},
     {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\"", "\"\\\\xed\\\\xa0\\\\x80\""},
-    {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\"",
-     "\"\\\\xf4\\\\x90\\\\x80\\\\x80\""},
+    {"\xf4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\"", "\"\\\\xf4\\\\x90\\\\x80\\\\x80\""},
     {"a\xe2\x82", "\"a\\udce2\\udc82\"", "\"a\\\\xe2\\\\x82\""},
-    {"\xe2\x82" "b", "\"\\udce2\\udc82b\"", "\"\\\\xe2\\\\x82b\""},
+    {"\xe2\x82"
+     "b",
+     "\"\\udce2\\udc82b\"", "\"\\\\xe2\\\\x82b\""},
 };
 
 TEST(JsonText, EscapesEveryByteThatIsNotWellFormedUtf8) {

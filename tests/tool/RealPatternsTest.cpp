@@ -103,7 +103,6 @@ struct PatternCase {
     std::string name;
     std::vector<FixtureFile> tree;
     std::vector<std::string> inputs;   // merged, and compiled by the ordinary build
-    std::vector<std::string> headerInputs;
     std::vector<std::string> options;  // the tool's options besides -q, -o and -i
     std::string compiler = kCxx;
     std::vector<std::string> ordinaryFlags;
@@ -112,6 +111,7 @@ struct PatternCase {
     std::string complaint;                 // the tool's standard error
     std::vector<FixtureFile> regenerated;  // rewritten between the merge and the builds
     std::string output;
+    std::vector<std::string> headerInputs;  // merged only
     Fault fault;
 };
 
