@@ -31,7 +31,7 @@ _twofold() {
             --exact-includes --angle-includes --define -D --prepend --out-header-ext
             --out-source-ext --depfile --write-if-changed --line-directives
             --warn-conditional --warn-moved --list --strict --quiet -q --out-header -oh
-            --out-source -os --help -h --version"
+            --out-source -os --help -h --version --graph --list-format --private-headers"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return 0
         ;;

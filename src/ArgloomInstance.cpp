@@ -111,6 +111,17 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--prepend", options.prependFile)) {
         return fatal;
     }
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--graph", options.graphFile)) {
+        return fatal;
+    }
+    std::optional<std::string> listFormat;
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--list-format", listFormat)) {
+        return fatal;
+    }
+    if (listFormat && *listFormat != "text" && *listFormat != "json") {
+        return Fatal::Line("Fail! Option --list-format takes text or json: " + *listFormat);
+    }
+    options.listJson = listFormat == "json";
     for (const auto& [key, extension] :
          {std::pair{"--out-header-ext", &options.outHeaderExtension},
           std::pair{"--out-source-ext", &options.outSourceExtension}}) {
@@ -132,6 +143,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.strict = parser.HasParam("--strict");
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
+    options.privateHeaders = parser.HasParam("--private-headers");
     return std::nullopt;
 }
 

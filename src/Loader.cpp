@@ -40,7 +40,8 @@ ScanOptions ScanOptionsOf(const Options& options) {
     ScanOptions scan;
     scan.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scan.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
-    scan.contexts = options.warnConditional || options.warnMoved;
+    // The graph marks the includes that --warn-moved would name.
+    scan.contexts = options.warnConditional || options.warnMoved || options.graphFile.has_value();
     return scan;
 }
 
@@ -122,6 +123,8 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
     failure.path = path.ToString();
     failure.error = read.error;
     failure.cannotOpen = read.result == FileReader::Result::CANNOT_OPEN;
+    failure.record = read.file;
+    failure.includer = includer;
     if (includer != nullptr) {
         failure.includedFrom = includer->path.ToString();
         failure.includeLine = includeLine;

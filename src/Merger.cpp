@@ -15,6 +15,7 @@
 #include "HeaderCycle.h"
 #include "LineDirectives.h"
 #include "OutputPair.h"
+#include "PublicHeaders.h"
 #include "ReadFailure.h"
 
 namespace {
@@ -115,7 +116,10 @@ std::size_t BlockEstimate(const Records& files) {
 // whatever the number of headers.
 class HeaderGraph {
 public:
-    explicit HeaderGraph(const std::vector<HeaderFile*>& headers)
+    // An include entry naming a header in `placed` waits for nothing: that header is written
+    // above the headers given here.
+    HeaderGraph(const std::vector<const HeaderFile*>& headers,
+                const std::unordered_set<const File*>& placed)
         : pendingIncludes(headers.size(), 0), firstDependent_(headers.size() + 1, 0) {
         std::vector<std::pair<const File*, std::size_t>> positionOf;
         positionOf.reserve(headers.size());
@@ -135,6 +139,9 @@ public:
             // Every entry counts, repeats included; one that names a source file is never
             // emitted and so keeps its header waiting.
             headers[position]->ForEachDependency([&](const File* include) {
+                if (!placed.empty() && placed.count(include) != 0) {
+                    return;
+                }
                 ++pendingIncludes[position];
                 const auto found =
                     std::lower_bound(positionOf.begin(), positionOf.end(), include, byRecord);
@@ -188,8 +195,9 @@ const HeaderFile* FirstRemaining(const File& header,
     return static_cast<const HeaderFile*>(first);
 }
 
-// Called when headers remain but none is ready: names the header that blocks the ordering.
-Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<bool>& emitted) {
+// Called when headers remain but none is ready: finds the header that blocks the ordering.
+Merger::HeaderBlock FindBlock(const std::vector<const HeaderFile*>& headers,
+                              const std::vector<bool>& emitted) {
     std::vector<const HeaderFile*> remaining;
     std::unordered_set<const File*> isRemaining;
     for (std::size_t position = 0; position < headers.size(); ++position) {
@@ -198,74 +206,34 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
             isRemaining.insert(headers[position]);
         }
     }
+    Merger::HeaderBlock block;
     for (const HeaderFile* header : remaining) {
         if (IncludesSource(*header)) {
-            return Fatal::Line("Fail! Header file includes a source file! Path: " +
-                               header->path.ToString());
+            block.includesSource = header;
+            return block;
         }
     }
     // Every remaining header waits for another remaining header, so following the first
     // unemitted include from any of them must come back to a header already seen.
     std::unordered_set<const HeaderFile*> seen;
     const HeaderFile* header = remaining.front();
-    std::vector<Waypath::Path> walk{header->path};
+    block.walk.push_back(header);
     while (seen.insert(header).second) {
         const HeaderFile* next = FirstRemaining(*header, isRemaining);
         if (next == nullptr) {
             break;
         }
         header = next;
-        walk.push_back(header->path);
+        block.walk.push_back(header);
     }
-    return HeaderCycle::Describe(walk);
+    return block;
 }
 
-}  // namespace
-
-std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded) {
-    // --out given without a value names no file.
-    if (!options.outBase) {
-        return Fatal::Line("Fail! Option --out needs a value!");
-    }
-    const std::string headerFileName = HeaderFileName(options);
-    const std::string sourceFileName = SourceFileName(options);
-
-    std::string prepended;
-    if (options.prependFile) {
-        if (std::optional<Fatal> fatal = ReadPrependFile(*options.prependFile, prepended)) {
-            return fatal;
-        }
-    }
-    MergedText headerText;
-    headerText.Reserve(BlockEstimate(loaded.files.GetAllHeaderFiles()));
-    headerText.AddOwn(prepended);
-    if (std::optional<Fatal> fatal =
-            CompileHeaderFile(headerText, loaded.files, options.defines, options.lineDirectives)) {
-        return fatal;
-    }
-    // The source includes its header by file name alone: both lie in one folder, so the
-    // include resolves from the source's own folder wherever the pair is compiled.
-    MergedText sourceText;
-    sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()));
-    sourceText.AddOwn(prepended);
-    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), loaded.files,
-                      sourceText, options.lineDirectives);
-    return OutputPair::Write(headerText.TakeBlocks(headerFileName),
-                             sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
-}
-
-std::string Merger::HeaderFileName(const Options& options) {
-    return *options.outBase + "." + options.outHeaderExtension;
-}
-
-std::string Merger::SourceFileName(const Options& options) {
-    return *options.outBase + "." + options.outSourceExtension;
-}
-
-std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,
-                                          std::vector<const HeaderFile*>& order) {
-    const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
-    HeaderGraph graph(headers);
+// The headers in load order, by the first loaded of those ready; a block when none is.
+std::optional<Merger::HeaderBlock> OrderPart(const std::vector<const HeaderFile*>& headers,
+                                             const std::unordered_set<const File*>& placed,
+                                             std::vector<const HeaderFile*>& order) {
+    HeaderGraph graph(headers, placed);
 
     // Takes, again and again, the first ready header in load order: the heap holds exactly
     // the ready headers that are not taken yet, keyed by their load position.
@@ -290,9 +258,111 @@ std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,
         });
     }
     if (order.size() < headers.size()) {
-        return BlockedHeaders(headers, emitted);
+        return FindBlock(headers, emitted);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded) {
+    // --out given without a value names no file.
+    if (!options.outBase) {
+        return Fatal::Line("Fail! Option --out needs a value!");
+    }
+    const std::string headerFileName = HeaderFileName(options);
+    const std::string sourceFileName = SourceFileName(options);
+
+    std::string prepended;
+    if (options.prependFile) {
+        if (std::optional<Fatal> fatal = ReadPrependFile(*options.prependFile, prepended)) {
+            return fatal;
+        }
+    }
+    Console::Progress("Compiling header file...");
+    HeaderLayout layout;
+    if (std::optional<HeaderBlock> block = LayOutRunHeaders(options, loaded, layout)) {
+        return Describe(*block);
+    }
+    MergedText headerText;
+    headerText.Reserve(BlockEstimate(layout.publicPart));
+    headerText.AddOwn(prepended);
+    AppendHeaderText(headerText, layout.publicPart, options.defines, options.lineDirectives);
+    // The source includes its header by file name alone: both lie in one folder, so the
+    // include resolves from the source's own folder wherever the pair is compiled.
+    MergedText sourceText;
+    sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +
+                       BlockEstimate(layout.privatePart));
+    sourceText.AddOwn(prepended);
+    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), loaded.files,
+                      sourceText, options.lineDirectives, layout.privatePart);
+    return OutputPair::Write(headerText.TakeBlocks(headerFileName),
+                             sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
+}
+
+std::string Merger::HeaderFileName(const Options& options) {
+    return *options.outBase + "." + options.outHeaderExtension;
+}
+
+std::string Merger::SourceFileName(const Options& options) {
+    return *options.outBase + "." + options.outSourceExtension;
+}
+
+std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,
+                                          std::vector<const HeaderFile*>& order) {
+    const std::vector<HeaderFile*>& loaded = files.GetAllHeaderFiles();
+    const std::vector<const HeaderFile*> headers(loaded.begin(), loaded.end());
+    if (std::optional<HeaderBlock> block = OrderPart(headers, {}, order)) {
+        return Describe(*block);
+    }
+    return std::nullopt;
+}
+
+std::optional<Merger::HeaderBlock> Merger::LayOutHeaders(
+    const std::vector<const HeaderFile*>& headers,
+    const std::unordered_set<const File*>* publicHeaders, HeaderLayout& layout) {
+    layout.publicPart.clear();
+    layout.privatePart.clear();
+    if (publicHeaders == nullptr) {
+        return OrderPart(headers, {}, layout.publicPart);
+    }
+    std::vector<const HeaderFile*> publicInLoadOrder;
+    std::vector<const HeaderFile*> privateInLoadOrder;
+    for (const HeaderFile* header : headers) {
+        (publicHeaders->count(header) != 0 ? publicInLoadOrder : privateInLoadOrder)
+            .push_back(header);
+    }
+    if (std::optional<HeaderBlock> block = OrderPart(publicInLoadOrder, {}, layout.publicPart)) {
+        return block;
+    }
+    // The public headers stand above every private one, in the merged header.
+    return OrderPart(privateInLoadOrder, *publicHeaders, layout.privatePart);
+}
+
+std::optional<Merger::HeaderBlock> Merger::LayOutRunHeaders(const Options& options,
+                                                            const LoadResult& run,
+                                                            HeaderLayout& layout) {
+    const std::vector<HeaderFile*>& loaded = run.files.GetAllHeaderFiles();
+    const std::vector<const HeaderFile*> headers(loaded.begin(), loaded.end());
+    if (!options.privateHeaders) {
+        return LayOutHeaders(headers, nullptr, layout);
+    }
+    const std::unordered_set<const File*> publicHeaders =
+        PublicHeaders::Reach(PublicHeaders::InputRecords(options.inputs, run.files));
+    return LayOutHeaders(headers, &publicHeaders, layout);
+}
+
+Fatal Merger::Describe(const HeaderBlock& block) {
+    if (block.includesSource != nullptr) {
+        return Fatal::Line("Fail! Header file includes a source file! Path: " +
+                           block.includesSource->path.ToString());
+    }
+    std::vector<Waypath::Path> walk;
+    walk.reserve(block.walk.size());
+    for (const HeaderFile* header : block.walk) {
+        walk.push_back(header->path);
+    }
+    return HeaderCycle::Describe(walk);
 }
 
 std::string Merger::DefineLine(std::string_view define) {
@@ -328,6 +398,12 @@ std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text, const FileDicti
     if (std::optional<Fatal> fatal = OrderHeaders(files, order)) {
         return fatal;
     }
+    AppendHeaderText(text, order, defines, lineDirectives);
+    return std::nullopt;
+}
+
+void Merger::AppendHeaderText(MergedText& text, const std::vector<const HeaderFile*>& order,
+                              const std::vector<std::string>& defines, bool lineDirectives) {
     text.AddOwn("#pragma once\n");
     for (const std::string& define : defines) {
         text.AddOwn(DefineLine(define));
@@ -335,13 +411,16 @@ std::optional<Fatal> Merger::CompileHeaderFile(MergedText& text, const FileDicti
     for (const HeaderFile* header : order) {
         AppendBlock(text, *header, lineDirectives);
     }
-    return std::nullopt;
 }
 
 void Merger::CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
-                               MergedText& text, bool lineDirectives) {
+                               MergedText& text, bool lineDirectives,
+                               const std::vector<const HeaderFile*>& privateHeaders) {
     Console::Progress("Compiling source file...");
     text.AddOwn("#include \"" + headerInclude + "\"\n");
+    for (const HeaderFile* header : privateHeaders) {
+        AppendBlock(text, *header, lineDirectives);
+    }
     for (const SourceFile* source : files.GetAllSourceFiles()) {
         AppendBlock(text, *source, lineDirectives);
         text.AddOwn("\n");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "Fatal.h"
@@ -16,6 +17,19 @@
 // (sources in load order) as blocks over the loaded texts, then writes both files as a pair.
 class Merger {
 public:
+    // Why the headers have no order: a header that includes a source file, or else the
+    // headers met by following pending includes, the last one reached twice.
+    struct HeaderBlock {
+        const HeaderFile* includesSource = nullptr;
+        std::vector<const HeaderFile*> walk;
+    };
+    // The headers as they are written: into the merged header, then (with --private-headers)
+    // into the merged source, each part in the header order.
+    struct HeaderLayout {
+        std::vector<const HeaderFile*> publicPart;
+        std::vector<const HeaderFile*> privatePart;
+    };
+
     static std::optional<Fatal> CompileAndCreate(const Options& options, const LoadResult& loaded);
 
     // The output names; only when --out has a value.
@@ -35,7 +49,22 @@ public:
     // no such order and comes back as the failure.
     static std::optional<Fatal> OrderHeaders(const FileDictionary& files,
                                              std::vector<const HeaderFile*>& order);
-    // headerInclude: the name the source's first line includes.
+    // headers: in load order. Without publicHeaders every header is public. The public part
+    // is ordered first; the private part is ordered as if every public header stood above it.
+    static std::optional<HeaderBlock> LayOutHeaders(
+        const std::vector<const HeaderFile*>& headers,
+        const std::unordered_set<const File*>* publicHeaders, HeaderLayout& layout);
+    // The same for the run's loaded headers, split as --private-headers asks.
+    static std::optional<HeaderBlock> LayOutRunHeaders(const Options& options,
+                                                       const LoadResult& loaded,
+                                                       HeaderLayout& layout);
+    // The "Fail! " lines that end a run whose headers have no order.
+    static Fatal Describe(const HeaderBlock& block);
+    // "#pragma once", a #define line for each -D value, then the headers in this order.
+    static void AppendHeaderText(MergedText& text, const std::vector<const HeaderFile*>& order,
+                                 const std::vector<std::string>& defines, bool lineDirectives);
+    // headerInclude: the name the source's first line includes; the private headers follow it.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
-                                  MergedText& text, bool lineDirectives = false);
+                                  MergedText& text, bool lineDirectives = false,
+                                  const std::vector<const HeaderFile*>& privateHeaders = {});
 };

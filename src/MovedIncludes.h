@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 class File;
 
 // With --warn-moved, points out each include of a header that the merge moves away from the
@@ -11,4 +15,8 @@ public:
     // each way it is moved: out of braces (a function, class or namespace body); above code of
     // the header that includes it; above a #define or #undef that came before it.
     static void Warn(const File& file);
+    // The warning texts (up to "Path: ") of the include at `index` of the file's scan, in the
+    // order above; none for an include that does not lead to a loaded header. The graph marks
+    // the includes that have any.
+    static std::vector<std::string_view> Moves(const File& file, std::size_t index);
 };

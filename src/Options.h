@@ -15,6 +15,7 @@ struct Options {
     std::vector<std::string> inlineExtensions;
     std::vector<std::string> includeDirs;
     std::optional<std::string> depFile;
+    std::optional<std::string> graphFile;
 
     std::vector<std::string> inlinePatterns;
     std::vector<std::string> keepPatterns;
@@ -32,4 +33,7 @@ struct Options {
     bool strict = false;
     bool exactIncludes = false;
     bool angleIncludes = false;
+    bool privateHeaders = false;
+    // --list-format json: the listing is one JSON document instead of two plain lists.
+    bool listJson = false;
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class File;
+
 // A file the run needed but could not open or read, with the system's reason. Every such
 // failure of the tool (an input, an included file, the --prepend file, a response file) is
 // one of these, and its lines are made in one place.
@@ -17,8 +19,11 @@ struct ReadFailure {
     int error = 0;
     // False when the file was opened but reading it failed.
     bool cannotOpen = true;
-    // An included file: the including file as its "Reading file: " line shows it, and the
-    // line of the include.
+    // An input or included file: its record, which stays, empty.
+    const File* record = nullptr;
+    // An included file: the including file (its text as its "Reading file: " line shows it)
+    // and the line of the include.
+    const File* includer = nullptr;
     std::string includedFrom;
     std::size_t includeLine = 0;
 

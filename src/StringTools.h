@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,4 +13,9 @@ public:
 
     // Each run of "/" becomes one "/", so that "sub//a.h" names the same file as "sub/a.h".
     static std::string CollapseSlashes(std::string_view text);
+
+    // The length of the well-formed UTF-8 sequence that starts at `at` (1 for ASCII), or 0
+    // when the byte there starts none (overlong forms, surrogates and code points above
+    // U+10FFFF are not well-formed). The graph and the JSON listing show other bytes escaped.
+    static std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 };

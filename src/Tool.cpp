@@ -6,7 +6,10 @@
 #include "ConditionalIncludes.h"
 #include "Console.h"
 #include "DepFile.h"
+#include "IncludeGraph.h"
+#include "JsonListing.h"
 #include "Listing.h"
+#include "LoadReport.h"
 #include "Loader.h"
 #include "Merger.h"
 #include "MovedIncludes.h"
@@ -42,9 +45,17 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
         return Fatal::Silent();
     }
     WarnAboutIncludes(options, loaded);
+    // Written before the header order is checked: a cycle is when the graph helps most.
+    if (options.graphFile) {
+        if (std::optional<Fatal> fatal =
+                IncludeGraph::Write(*options.graphFile, LoadReports::OfRun(options, loaded))) {
+            return fatal;
+        }
+    }
 
     if (options.listOnly) {
-        return Listing::Print(loaded);
+        return options.listJson ? JsonListing::Print(LoadReports::OfRun(options, loaded))
+                                : Listing::Print(options, loaded);
     }
     if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
         return fatal;

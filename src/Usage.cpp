@@ -64,6 +64,9 @@ Options:
   --depfile FILE           After writing both outputs, write a Make-style
                            dependency file: both outputs depend on every loaded
                            file. Default: none
+  --private-headers        Put the headers that no --in header reaches into the
+                           merged source, after its include of the merged
+                           header. Default: off
   --write-if-changed       Leave an output untouched when it already holds the
                            new bytes. Default: off
   --line-directives        Put #line directives into the outputs, so compiler
@@ -75,6 +78,10 @@ Options:
                            merge moves away from its context. Default: off
   --list                   Print the source files in load order and the headers
                            in merge order; write nothing. Default: off
+  --list-format FORMAT     With --list: text, or json for one JSON document
+                           with every file and include line. Default: text
+  --graph FILE             Write the include graph as a Graphviz dot file,
+                           also when the header order then fails. Default: none
   -q, --quiet              Print no progress lines; warnings and failures still
                            appear. Default: off
   --strict                 End the run when a file cannot be opened or read.
@@ -98,7 +105,8 @@ Exit status:
        a file with an unknown extension, a file that cannot be opened or read
        with --strict, inline files that include each other in a circle, a
        header include cycle, a header that includes a source file, an option
-       without its value, or a file that cannot be written
+       without its value, a --list-format other than text or json, or a file
+       that cannot be written
 )";
 
 }  // namespace

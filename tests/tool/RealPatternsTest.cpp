@@ -61,6 +61,11 @@ struct PatternCase {
         options = std::move(toolOptions);
         return *this;
     }
+    // Headers named with --in before the sources; the ordinary build compiles no header.
+    PatternCase& AlsoNames(std::vector<std::string> headers) {
+        headerInputs = std::move(headers);
+        return *this;
+    }
     PatternCase& CompiledWith(std::string compilerBinary) {
         compiler = std::move(compilerBinary);
         return *this;
@@ -106,6 +111,7 @@ struct PatternCase {
     std::string complaint;                 // the tool's standard error
     std::vector<FixtureFile> regenerated;  // rewritten between the merge and the builds
     std::string output;
+    std::vector<std::string> headerInputs;  // merged only
     Fault fault;
 };
 
@@ -155,7 +161,7 @@ RunResult Compile(const PatternCase& c, const std::vector<std::string>& flags,
 RunResult Merge(const PatternCase& c, const std::vector<std::string>& options,
                 const e2e::TempDir& tree, const e2e::TempDir& pair) {
     std::vector<std::string> args = Concat({"-q", "-o", pair.Join(kOutBase)}, options);
-    args = Concat(std::move(args), Concat({"-i"}, c.inputs));
+    args = Concat(std::move(args), Concat(Concat({"-i"}, c.headerInputs), c.inputs));
     return e2e::RunProgram(TWOFOLD_BINARY, args, tree.Path());
 }
 
@@ -311,6 +317,30 @@ int main() { std::printf("%d %d\n", twice(4), thrice(4)); }
             .OrdinaryFlags({"-I", "lib"})
             .Prints("8 12\n")
             .Without({}, FaultStage::Compile, "multiple definition of"),
+
+        // Merged into the header, the library's own MIN meets the program's.
+        PatternCase("a private header's macro stays out of the merged header")
+            .Given({{"lib/lib.h", R"(#pragma once
+int min3(int a, int b, int c);
+)"},
+                    {"lib/util.h", R"(#pragma once
+#define MIN(a, b) ((a) < (b) ? (a) : (b))
+)"},
+                    {"lib/lib.cpp", R"(#include "lib.h"
+#include "util.h"
+int min3(int a, int b, int c) { return MIN(MIN(a, b), c); }
+)"},
+                    {"app/main.cpp", R"(#include <cstdio>
+#include "lib.h"
+#define MIN(x, y) ((x) <= (y) ? (x) : (y))
+int main() { std::printf("%d %d\n", min3(7, 3, 5), MIN(2, 9)); }
+)"}})
+            .AlsoNames({"lib/lib.h"})
+            .Merge({"lib/lib.cpp"}, {"--private-headers"})
+            .AlsoCompiles({"app/main.cpp"})
+            .OrdinaryFlags({"-I", "lib"})
+            .Prints("3 2\n")
+            .Without({}, FaultStage::Compile, "redefined"),
 
         PatternCase("an x-macro file included twice expands under each definition")
             .Given({{"colors.def", R"(COLOR(red, 1)

@@ -1,0 +1,241 @@
+#include "IncludeGraph.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Console.h"
+#include "File.h"
+#include "PendingOutput.h"
+#include "SourceFile.h"
+#include "StringTools.h"
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::string_view kBlockingStyle = ", color=red, fontcolor=red, penwidth=2";
+constexpr std::string_view kMovedStyle = ", color=darkorange, fontcolor=darkorange";
+
+using Edge = std::pair<const File*, const File*>;
+
+std::string NodeId(std::size_t position) {
+    return "\"f" + std::to_string(position) + "\"";
+}
+
+std::string KeptId(std::size_t position) {
+    return "\"k" + std::to_string(position) + "\"";
+}
+
+// Marks the include lines by which `from`, or an inline file it expands, includes `next`,
+// and the expansions on the way; whether there are any.
+bool MarkTowards(const File& from, const File* next, std::set<Edge>& edges) {
+    bool reaches = false;
+    for (const IncludeRecord& include : from.scan.includes) {
+        if (include.file == nullptr || include.action == IncludeAction::KEPT) {
+            continue;
+        }
+        if (include.file == next) {
+            edges.emplace(&from, next);
+            reaches = true;
+        }
+        if (include.action == IncludeAction::INLINED && MarkTowards(*include.file, next, edges)) {
+            edges.emplace(&from, include.file);
+            reaches = true;
+        }
+    }
+    return reaches;
+}
+
+// The include lines to mark: those from a header on the cycle to the next header on it, or
+// from the header that includes a source to that source.
+std::set<Edge> BlockingEdges(const LoadReport& report) {
+    std::set<Edge> edges;
+    if (!report.block) {
+        return edges;
+    }
+    const Merger::HeaderBlock& block = *report.block;
+    if (block.includesSource != nullptr) {
+        for (const File* source : report.sources) {
+            MarkTowards(*block.includesSource, source, edges);
+        }
+        return edges;
+    }
+    // The walk comes back to its last header; the cycle starts at that header's first visit.
+    const auto last = block.walk.end() - 1;
+    for (auto step = std::find(block.walk.begin(), last, block.walk.back()); step != last; ++step) {
+        MarkTowards(**step, *(step + 1), edges);
+    }
+    return edges;
+}
+
+void AppendNode(std::string& out, const LoadReport& report, const File& file, std::size_t position,
+                bool unopened) {
+    out += NodeId(position) + " [label=";
+    IncludeGraph::AppendQuoted(out, file.path.ToString());
+    if (unopened) {
+        out += ", shape=octagon, style=dashed, color=red";
+    } else if (file.type == SOURCE) {
+        out += ", shape=ellipse";
+    } else if (file.type == INLINE) {
+        out += ", shape=note";
+    } else {
+        out += ", shape=box";
+        if (report.publicHeaders && report.IsPublic(&file)) {
+            out += ", peripheries=2";
+        }
+    }
+    out += "];\n";
+}
+
+void AppendLegend(std::string& out, bool privateHeaders) {
+    out += "  subgraph \"cluster_legend\" {\n    label=\"Legend\";\n";
+    out += "    \"legend_source\" [label=\"source\", shape=ellipse];\n";
+    if (privateHeaders) {
+        out += "    \"legend_public\" [label=\"public header\", shape=box, peripheries=2];\n";
+        out += "    \"legend_header\" [label=\"private header\", shape=box];\n";
+    } else {
+        out += "    \"legend_header\" [label=\"header\", shape=box];\n";
+    }
+    out += "    \"legend_inline\" [label=\"inline file\", shape=note];\n";
+    out +=
+        "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
+        "color=red];\n";
+    out += "    \"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext];\n";
+    const std::pair<std::string_view, std::string> edges[] = {
+        {"include line (its number)", ""},
+        {"kept include", ", style=dashed"},
+        {"blocks the header order", std::string(kBlockingStyle)},
+        {"moved by the merge (--warn-moved)", std::string(kMovedStyle)},
+    };
+    std::size_t point = 0;
+    for (const auto& [meaning, style] : edges) {
+        const std::string from = "\"legend_p" + std::to_string(point++) + "\"";
+        const std::string to = "\"legend_p" + std::to_string(point++) + "\"";
+        out += "    " + from + " [shape=point];\n    " + to + " [shape=point];\n";
+        out += "    " + from + " -> " + to + " [label=\"" + std::string(meaning) + "\"" + style +
+               "];\n";
+    }
+    out += "  }\n";
+}
+
+}  // namespace
+
+void IncludeGraph::AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = StringTools::Utf8SequenceLength(text, at);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            // A doubled backslash is a backslash in a label.
+            out += "\\\\x";
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
+            ++at;
+            continue;
+        }
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+        }
+        out.append(text, at, length);
+        at += length;
+    }
+    out += '"';
+}
+
+std::string IncludeGraph::Text(const LoadReport& report) {
+    std::unordered_map<const File*, std::size_t> positionOf;
+    for (std::size_t position = 0; position < report.files.size(); ++position) {
+        positionOf.emplace(report.files[position], position);
+    }
+    std::unordered_map<const File*, bool> isUnopened;
+    for (const UnopenedFile& unopened : report.unopened) {
+        isUnopened[unopened.record] = true;
+    }
+
+    std::string out = "digraph \"includes\" {\n  rankdir=LR;\n";
+    // A box per folder, in the order the folders are first met.
+    std::vector<std::string> folders;
+    std::vector<std::vector<std::size_t>> filesIn;
+    for (std::size_t position = 0; position < report.files.size(); ++position) {
+        const std::string folder = report.files[position]->directory.ToString();
+        const auto found = std::find(folders.begin(), folders.end(), folder);
+        if (found == folders.end()) {
+            folders.push_back(folder);
+            filesIn.push_back({position});
+        } else {
+            filesIn[static_cast<std::size_t>(found - folders.begin())].push_back(position);
+        }
+    }
+    for (std::size_t cluster = 0; cluster < folders.size(); ++cluster) {
+        out += "  subgraph \"cluster_" + std::to_string(cluster) + "\" {\n    label=";
+        AppendQuoted(out, folders[cluster]);
+        out += ";\n";
+        for (const std::size_t position : filesIn[cluster]) {
+            out += "    ";
+            const File& file = *report.files[position];
+            AppendNode(out, report, file, position, isUnopened.count(&file) != 0);
+        }
+        out += "  }\n";
+    }
+
+    // The names of kept includes as written, each once, in the order first met.
+    std::map<std::string, std::size_t> keptIds;
+    std::string edges;
+    const std::set<Edge> blocking = BlockingEdges(report);
+    for (std::size_t position = 0; position < report.files.size(); ++position) {
+        const File* file = report.files[position];
+        for (const IncludeLine& line : report.includeLines[position]) {
+            std::string to;
+            std::string style;
+            if (line.action == IncludeAction::KEPT) {
+                const std::string written = line.angle ? "<" + std::string(line.name) + ">"
+                                                       : "\"" + std::string(line.name) + "\"";
+                const auto [kept, isNew] = keptIds.emplace(written, keptIds.size());
+                to = KeptId(kept->second);
+                if (isNew) {
+                    out += "  " + to + " [label=";
+                    AppendQuoted(out, written);
+                    out += ", shape=plaintext];\n";
+                }
+                style = ", style=dashed";
+            } else if (line.target != nullptr && positionOf.count(line.target) != 0) {
+                to = NodeId(positionOf.at(line.target));
+                if (blocking.count({file, line.target}) != 0) {
+                    style = kBlockingStyle;
+                } else if (line.moved) {
+                    style = kMovedStyle;
+                }
+            } else {
+                continue;
+            }
+            edges += "  " + NodeId(position) + " -> " + to + " [label=\"" +
+                     std::to_string(line.line) + "\"" + style + "];\n";
+        }
+    }
+    out += edges;
+    AppendLegend(out, report.publicHeaders.has_value());
+    out += "}\n";
+    return out;
+}
+
+std::optional<Fatal> IncludeGraph::Write(const std::string& fileName, const LoadReport& report) {
+    const std::string text = Text(report);
+
+    Console::Progress("Writing file: ", fileName);
+    PendingOutput output(fileName);
+    std::optional<PendingOutput::Failure> failure = output.Prepare({text}, false);
+    if (!failure) {
+        if (const int error = output.Commit()) {
+            failure = PendingOutput::Failure{PendingOutput::Step::Write, error};
+        }
+    }
+    if (failure) {
+        return Fatal::Line("Fail! Unable to write graph file " + fileName)
+            .AddLine(Console::ReasonLine(failure->error));
+    }
+    return std::nullopt;
+}
