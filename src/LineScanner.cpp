@@ -135,9 +135,9 @@ private:
             std::string_view name;
             if (Holds(nextInclude_, "#include", start, next)) {
                 if (FindQuotedInclude(line, name)) {
-                    record = &AddRecord(name, false, findDepth_);
+                    record = &AddRecord(name, false);
                 } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
-                    record = &AddRecord(name, true, findDepth_);
+                    record = &AddRecord(name, true);
                 }
             }
         } else if (seen.present && seen.name == "include" && skipLevel_ == 0) {
@@ -149,7 +149,7 @@ private:
             if (close != kNone) {
                 const std::string_view name = line.substr(at + 1, close - at - 1);
                 const bool angle = open == '<';
-                record = &AddRecord(name, angle, seenDepth_);
+                record = &AddRecord(name, angle);
                 // The lexer would take an apostrophe in a bracketed name for a literal.
                 lexFrom = angle ? close + 1 : 0;
             }
@@ -166,9 +166,6 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        if (hashFirst) {
-            FollowFindDepth(NameAfterHash(line, firstNonBlank).name);
-        }
         if (lexes_) {
             if (seen.present) {
                 FollowDirective(seen, line);
@@ -202,7 +199,9 @@ private:
         return found != kNone && found + needle.size() < next;
     }
 
-    IncludeRecord& AddRecord(std::string_view name, bool angle, std::size_t conditionalDepth) {
+    IncludeRecord& AddRecord(std::string_view name, bool angle) {
+        // Conditionals count as the preprocessor sees them, in either mode.
+        const std::size_t conditionalDepth = seenDepth_;
         IncludeRecord& record = result_.includes.emplace_back();
         record.name = name;
         record.rawLine = number_;
@@ -216,15 +215,6 @@ private:
         record.context.afterDefine = afterDefine_;
         record.context.braceDepth = braceDepth_;
         return record;
-    }
-
-    // The --warn-conditional rule: every line whose first non-blank is a hash mark counts.
-    void FollowFindDepth(std::string_view name) {
-        if (OpensConditional(name)) {
-            ++findDepth_;
-        } else if (name == "endif" && findDepth_ > 0) {
-            --findDepth_;
-        }
     }
 
     void FollowDirective(const SeenDirective& seen, std::string_view line) {
@@ -310,7 +300,6 @@ private:
     bool previousContinues_ = false;
     bool directiveLogicalLine_ = false;
 
-    std::size_t findDepth_ = 0;
     std::size_t seenDepth_ = 0;
     // The depth of the #if 0 whose group is being skipped; 0 while nothing is.
     std::size_t skipLevel_ = 0;

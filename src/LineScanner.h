@@ -31,9 +31,8 @@ struct ScanOptions {
 // and #if 0 groups do not count.
 struct IncludeContext {
     // How many conditional blocks (#if/#ifdef/#ifndef ... #endif) the line stands in; the
-    // include guard is one of them. DEFAULT mode counts directive lines as the
-    // --warn-conditional check always has (comments not understood); EXACT mode counts only
-    // directives that the preprocessor sees.
+    // include guard is one of them. Only directives that the preprocessor sees count (not one
+    // in a comment or a continued line), in either mode; counted only with contexts.
     std::size_t conditionalDepth = 0;
     // Open braces minus closing braces in code before the line, never below 0.
     std::size_t braceDepth = 0;

@@ -82,7 +82,8 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
                        "include kept or angled: " + Quote(record.name));
     }
     verdict.Expect(names == old.includeNames, "include names differ");
-    verdict.Expect(scansupport::ConditionalLines(result) == oldpasses::ConditionalLines(input),
+    verdict.Expect(scansupport::MayHideDirectives(input) ||
+                       scansupport::ConditionalLines(result) == oldpasses::ConditionalLines(input),
                    "conditional-include lines differ");
     if (verdict.Ok()) {
         CheckAnnotation(verdict, input, kept, result);

@@ -34,4 +34,9 @@ std::vector<std::size_t> ConditionalLines(const ScanResult& result) {
     return lines;
 }
 
+bool MayHideDirectives(std::string_view text) {
+    return text.find("/*") != std::string_view::npos ||
+           text.find("R\"") != std::string_view::npos || text.find('\\') != std::string_view::npos;
+}
+
 }  // namespace scansupport

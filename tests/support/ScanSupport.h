@@ -23,4 +23,9 @@ std::string WithLineDirectives(std::string_view kept, const std::vector<LinePoin
 // The raw line numbers of the quoted includes inside a conditional block.
 std::vector<std::size_t> ConditionalLines(const ScanResult& result);
 
+// Whether a text can hide a directive line from the preprocessor (in a block comment, a raw
+// string or a continued line). The old passes counted every line that starts with '#'; where
+// nothing can hide one, their conditional lines are the scanner's.
+bool MayHideDirectives(std::string_view text);
+
 }  // namespace scansupport

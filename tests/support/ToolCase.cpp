@@ -49,7 +49,8 @@ void RunAndCheck(const std::string& binary, const ToolCase& c) {
     for (const std::string& arg : c.args) {
         args.push_back(expand(arg));
     }
-    const RunResult run = RunProgram(binary, args, dir.Path(), c.options);
+    const RunResult run = RunProgram(
+        binary, args, c.workFolder.empty() ? dir.Path() : dir.Join(c.workFolder), c.options);
 
     // A crash, an abort or a hang is never an acceptable way to end.
     ASSERT_TRUE(run.exited) << run.Describe() << "\nstdout:\n"

@@ -32,6 +32,11 @@ struct ToolCase {
         args = std::move(arguments);
         return *this;
     }
+    // Runs the tool in this folder below the case's folder instead of the case's folder.
+    ToolCase& From(std::string folder) {
+        workFolder = std::move(folder);
+        return *this;
+    }
     ToolCase& Prints(std::string text) {
         out = std::move(text);
         return *this;
@@ -74,6 +79,7 @@ struct ToolCase {
     std::vector<FixtureFile> files;
     std::vector<std::pair<std::string, std::string>> links;
     std::vector<std::string> args;
+    std::string workFolder;
     std::string out;
     std::string err;
     int status = 0;

@@ -61,8 +61,11 @@ TEST(LineScannerTest, DefaultModeMatchesTheOldPasses) {
         const Scanned scanned = ScanText(raw);
         EXPECT_EQ(scanned.kept, old.kept) << "raw: " << raw;
         EXPECT_EQ(NamesOf(scanned.result), old.includeNames) << "raw: " << raw;
-        EXPECT_EQ(scansupport::ConditionalLines(scanned.result), oldpasses::ConditionalLines(raw))
-            << "raw: " << raw;
+        if (!scansupport::MayHideDirectives(raw)) {
+            EXPECT_EQ(scansupport::ConditionalLines(scanned.result),
+                      oldpasses::ConditionalLines(raw))
+                << "raw: " << raw;
+        }
         EXPECT_EQ(scansupport::WithLineDirectives(scanned.kept, scanned.result.linePoints, "p.h"),
                   oldpasses::Annotate(raw, old.kept, "p.h"))
             << "raw: " << raw;
@@ -251,11 +254,13 @@ TEST(LineScannerTest, GivesEachIncludeTheContextItStandsIn) {
     }
 }
 
-TEST(LineScannerTest, ConditionalContextFollowsTheModesRule) {
-    // The default mode counts a directive in a comment as the warning always has; the exact
-    // mode counts what the preprocessor sees.
+TEST(LineScannerTest, ConditionalContextCountsWhatThePreprocessorSees) {
+    // In either mode, a directive in a comment or on a continued line opens nothing.
     const std::string raw = "/*\n#if X\n*/\n#include \"a.h\"\n";
-    EXPECT_TRUE(ScanText(raw).result.includes.at(0).context.inConditional);
+    EXPECT_FALSE(ScanText(raw).result.includes.at(0).context.inConditional);
+    EXPECT_FALSE(ScanText("#define X \\\n#if Y\n#include \"a.h\"\n")
+                     .result.includes.at(0)
+                     .context.inConditional);
     EXPECT_FALSE(ScanText(raw, {IncludeMode::EXACT, false, true})
                      .result.includes.at(0)
                      .context.inConditional);

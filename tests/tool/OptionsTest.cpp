@@ -201,6 +201,12 @@ std::vector<ToolCase> WarnConditionalCases() {
             .Writes({{"merged.cpp",
                       "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#ifdef USE_B\n"
                       "#  if LEVEL > 1\n#  endif\n#endif\n#include <vector>\n\n"}}),
+
+        ToolCase("warn conditional counts only the conditions the preprocessor sees")
+            .Given({{"main.cpp", "/* usage:\n#ifdef X\n*/\n#include \"a.h\"\n"}, {"a.h", ""}})
+            .Run({"-q", "--warn-conditional", "-i", "main.cpp"})
+            .Prints("")
+            .Complains(""),
     };
 }
 
@@ -237,6 +243,50 @@ std::vector<ToolCase> InlineAndKeepCases() {
                        "Fail! Cycle: b.inc includes a.inc\n")
             .Exits(255)
             .WritesNothing(),
+
+        ToolCase("a cycle through an inline file and a header is a header cycle")
+            .Given({{"main.cpp", "#include \"a.inl\"\n"},
+                    {"a.inl", "#include \"h.h\"\n"},
+                    {"h.h", "int h;\n#include \"a.inl\"\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "-i", "main.cpp"})
+            .Complains("Fail! Header include cycle! Path: a.inl\n"
+                       "Fail! Cycle: a.inl includes h.h\n"
+                       "Fail! Cycle: h.h includes a.inl\n")
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("patterns match the parent-relative and the absolute form of a path")
+            .Given({{"proj/m.cpp", "#include \"t.h\"\n#include \"u.h\"\n"},
+                    {"proj/t.h", "int t;\n"},
+                    {"proj/u.h", "int u;\n"}})
+            .From("proj")
+            .Run({"-q", "--keep", "proj/t.h", "--inline", std::string(kTmp) + "/proj/u.h", "-i",
+                  "m.cpp"})
+            .Writes({{"proj/merged.h", "#pragma once\n"},
+                     {"proj/merged.cpp",
+                      "#include \"merged.h\"\n\n/*** m.cpp ***/\n\n#include \"t.h\"\nint u;\n\n"}}),
+
+        ToolCase("an inline file given as input ends the run")
+            .Given({{"t.inl", "int t;\n"}, {"a.cpp", "int a;\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "-i", "a.cpp", "t.inl"})
+            .Complains("Fail! An inline file cannot be an input! Path: t.inl\n"
+                       "Fail! Name the file that includes it instead.\n")
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("a header's inline file may include that header back; the line is dropped")
+            .Given({{"main.cpp", "#include \"h.h\"\n"},
+                    {"h.h", "int h;\n#include \"t.inl\"\n"},
+                    {"t.inl", "#include \"h.h\"\nint t;\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "-i", "main.cpp"})
+            .Writes({{"merged.h", "#pragma once\n\n/*** h.h ***/\n\nint h;\nint t;\n"}}),
+
+        ToolCase("an extension in both the inline and the header list makes inline files")
+            .Given({{"main.cpp", "#include \"t.h\"\nint m;\n"}, {"t.h", "int t;\n"}})
+            .Run({"-q", "--file-extensions-inline", "h", "-i", "main.cpp"})
+            .Writes({{"merged.h", "#pragma once\n"},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint t;\nint m;\n\n"}}),
 
         ToolCase("an expanded file gets its own line directives and the includer resumes after it")
             .Given({{"main.cpp", "int a;\n#include \"t.inl\"\nint b;\n"},
