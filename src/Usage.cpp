@@ -84,7 +84,7 @@ Options:
                            also when the header order then fails. Default: none
   -q, --quiet              Print no progress lines; warnings and failures still
                            appear. Default: off
-  --strict                 End the run when a file cannot be opened or read.
+  --strict                 End the run when an included file cannot be read.
                            Default: off
   --exact-includes         Follow an include only where the preprocessor sees
                            one (not in comments, strings or #if 0). Default: off
@@ -96,14 +96,16 @@ Options:
   --version                Print the version and exit.
 
 Exit status:
-  0    the outputs were written (a file that cannot be opened or read is
-       reported and merged as empty), or help, version or list was printed
+  0    the outputs were written (an included file that cannot be opened or
+       read is reported and merged as empty), or help, version or list was
+       printed
   14   --in is missing
   15   an option was given more values than it takes
   255  the run could not go on: an unknown option, a stray value, an option
        given twice that takes one value, a response file that cannot be read,
-       a file with an unknown extension, a file that cannot be opened or read
-       with --strict, inline files that include each other in a circle, a
+       a file with an unknown extension, an input (with --strict any file)
+       that cannot be opened or read, an inline file given as an input,
+       inline files that include each other in a circle, a
        header include cycle, a header that includes a source file, an option
        without its value, a --list-format other than text or json, or a file
        that cannot be written
