@@ -17,7 +17,7 @@ std::string Kept(const std::string& raw) {
     return LineScanner::KeptText(raw, LineScanner::Scan(raw));
 }
 
-TEST(FileParserTest, BlankLinesAreOnlySpaceAndTabLines) {
+TEST(LineReductionTest, BlankLinesAreOnlySpaceAndTabLines) {
     const PassCase cases[] = {
         {"", ""},
         {"\n\n \t\n", ""},
@@ -37,7 +37,7 @@ TEST(FileParserTest, BlankLinesAreOnlySpaceAndTabLines) {
     }
 }
 
-TEST(FileParserTest, EveryLineHoldingPragmaOnceIsDropped) {
+TEST(LineReductionTest, EveryLineHoldingPragmaOnceIsDropped) {
     const PassCase cases[] = {
         {"#pragma once\nint a;\n", "int a;\n"},
         {"  #pragma once // guard\r\n", ""},
@@ -51,7 +51,7 @@ TEST(FileParserTest, EveryLineHoldingPragmaOnceIsDropped) {
     }
 }
 
-TEST(FileParserTest, FindsTheQuotedTextOfIncludeLines) {
+TEST(LineReductionTest, FindsTheQuotedTextOfIncludeLines) {
     struct Case {
         std::string line;
         bool found;
