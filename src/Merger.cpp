@@ -14,6 +14,7 @@
 #include "FileReader.h"
 #include "HeaderCycle.h"
 #include "LineDirectives.h"
+#include "OptionTable.h"
 #include "OutputPair.h"
 
 namespace {
@@ -212,7 +213,7 @@ Fatal BlockedHeaders(const std::vector<HeaderFile*>& headers, const std::vector<
 std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
     // --out given without a value names no file.
     if (!options.outBase) {
-        return Fatal::Line("Fail! Option --out needs a value!");
+        return OptionTable::NeedsValue("--out");
     }
     const std::string headerFileName = HeaderFileName(options);
     const std::string sourceFileName = SourceFileName(options);
@@ -242,11 +243,11 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options) {
 }
 
 std::string Merger::HeaderFileName(const Options& options) {
-    return *options.outBase + "." + options.outHeaderExtension;
+    return options.Outputs().header;
 }
 
 std::string Merger::SourceFileName(const Options& options) {
-    return *options.outBase + "." + options.outSourceExtension;
+    return options.Outputs().source;
 }
 
 std::optional<Fatal> Merger::OrderHeaders(std::vector<const HeaderFile*>& order) {

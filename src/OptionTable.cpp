@@ -1,6 +1,7 @@
 #include "OptionTable.h"
 
 #include <algorithm>
+#include <string>
 
 const std::vector<OptionRow>& OptionTable::All() {
     static const std::vector<OptionRow> options = {
@@ -51,4 +52,10 @@ const OptionRow* OptionTable::FindShort(std::string_view shortName) {
         return option.shortName == shortName;
     });
     return found == options.end() ? nullptr : &*found;
+}
+
+Fatal OptionTable::NeedsValue(std::string_view longName) {
+    std::string line = "Fail! Option ";
+    line.append(longName).append(" needs a value!");
+    return Fatal::Line(line);
 }

@@ -83,9 +83,8 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
         return fatal;
     }
     if (options.depFile) {
-        return DepFile::Write(*options.depFile,
-                              {Merger::HeaderFileName(options), Merger::SourceFileName(options)},
-                              LoadedPaths());
+        const OutputNames outputs = options.Outputs();
+        return DepFile::Write(*options.depFile, {outputs.header, outputs.source}, LoadedPaths());
     }
     return std::nullopt;
 }
