@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "OptionTable.h"
 
@@ -115,6 +116,37 @@ std::optional<Fatal> CheckOutputs(const Options& options) {
     return std::nullopt;
 }
 
+constexpr std::pair<std::string_view, ColorChoice> kColorWords[] = {
+    {"auto", ColorChoice::Auto},
+    {"always", ColorChoice::Always},
+    {"never", ColorChoice::Never},
+};
+
+std::optional<ColorChoice> ColorNamed(std::string_view word) {
+    for (const auto& [name, choice] : kColorWords) {
+        if (word == name) {
+            return choice;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Fatal> ReadColor(const Argl::Argloom& parser, ColorChoice& color) {
+    std::optional<std::string> given;
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--color", given)) {
+        return fatal;
+    }
+    if (!given) {
+        return std::nullopt;
+    }
+    const std::optional<ColorChoice> named = ColorNamed(*given);
+    if (!named) {
+        return Fatal::Line("Fail! Option --color takes auto, always or never: " + *given);
+    }
+    color = *named;
+    return std::nullopt;
+}
+
 std::optional<Fatal> CheckDefines(const std::vector<std::string>& defines) {
     for (const std::string& define : defines) {
         if (define.empty() || define.front() == '=') {
@@ -177,6 +209,10 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
         return fatal;
     }
 
+    if (std::optional<Fatal> fatal = ReadColor(parser, options.color)) {
+        return fatal;
+    }
+
     options.writeIfChanged = parser.HasParam("--write-if-changed");
     options.lineDirectives = parser.HasParam("--line-directives");
     options.warnConditional = parser.HasParam("--warn-conditional");
@@ -191,6 +227,14 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
         return fatal;
     }
     return CheckOutputs(options);
+}
+
+ColorChoice Cmdline::ColorAsked(const std::vector<std::string>& arguments) {
+    const auto color = std::find(arguments.begin(), arguments.end(), "--color");
+    if (color == arguments.end() || color + 1 == arguments.end()) {
+        return ColorChoice::Auto;
+    }
+    return ColorNamed(color[1]).value_or(ColorChoice::Auto);
 }
 
 void Cmdline::RegisterOptions(Argl::Argloom& parser) {

@@ -18,6 +18,10 @@ public:
     static std::optional<Fatal> ReadOptions(const std::vector<std::string>& arguments,
                                             Options& options);
 
+    // The colour asked for by the first --color with a valid value, else Auto: known before
+    // the arguments are checked, so the check's own failure lines follow it too.
+    static ColorChoice ColorAsked(const std::vector<std::string>& arguments);
+
     // The tool's abbreviations and option constraints, on any parser (tests and fuzzing set
     // up their own).
     static void RegisterOptions(Argl::Argloom& parser);

@@ -27,6 +27,7 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--strict", "", OptionKind::Flag},
         {"--exact-includes", "", OptionKind::Flag},
         {"--angle-includes", "", OptionKind::Flag},
+        {"--color", "", OptionKind::Single},
         {"--out-header", "-oh", OptionKind::Single},
         {"--out-source", "-os", OptionKind::Single},
         {"--help", "-h", OptionKind::Flag},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
+
 // The two files a run writes.
 struct OutputNames {
     std::string header;
@@ -40,6 +42,7 @@ struct Options {
     bool strict = false;
     bool exactIncludes = false;
     bool angleIncludes = false;
+    ColorChoice color = ColorChoice::Auto;
 
     // Only when --out has a value.
     OutputNames Outputs() const {

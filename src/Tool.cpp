@@ -92,11 +92,13 @@ std::optional<Fatal> LoadAndMerge(const Options& options) {
 }  // namespace
 
 std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
+    Console::BeginRun();
     ArgumentsOrFatal expanded = ResponseFiles::Expand(arguments);
     if (auto* fatal = std::get_if<Fatal>(&expanded)) {
         return std::move(*fatal);
     }
     const auto& given = std::get<std::vector<std::string>>(expanded);
+    Console::SetColor(Cmdline::ColorAsked(given));
     if (Usage::AnswerInfoRequest(given)) {
         return std::nullopt;
     }
@@ -115,6 +117,7 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
 std::optional<Fatal> Tool::Run(const Options& options) {
     // A listing is the whole of standard output, so the progress lines stay away from it.
     Console::SetQuiet(options.quiet || options.listOnly);
+    Console::SetColor(options.color);
     std::vector<Waypath::Path> folders;
     folders.reserve(options.includeDirs.size());
     for (const std::string& folder : options.includeDirs) {
