@@ -14,13 +14,16 @@ namespace {
 
 const std::string kCompletion = std::string(TWOFOLD_SOURCE_DIR) + "/packaging/twofold.bash";
 
-// What the completion offers for the word being typed after "twofold", one per entry, sorted.
-std::vector<std::string> Complete(const std::string& word) {
+// What the completion offers for the word being typed after "twofold" (and the word before
+// it, when given), one per entry, sorted.
+std::vector<std::string> Complete(const std::string& word, const std::string& before = "") {
     const std::string script =
-        "source \"$1\" && COMP_WORDS=(twofold \"$2\") && COMP_CWORD=1 && "
-        "_twofold && printf '%s\\n' \"${COMPREPLY[@]}\"";
+        before.empty() ? "source \"$1\" && COMP_WORDS=(twofold \"$2\") && COMP_CWORD=1 && "
+                         "_twofold && printf '%s\\n' \"${COMPREPLY[@]}\""
+                       : "source \"$1\" && COMP_WORDS=(twofold \"$3\" \"$2\") && COMP_CWORD=2 && "
+                         "_twofold && printf '%s\\n' \"${COMPREPLY[@]}\"";
     const e2e::RunResult run =
-        package::RunCommand({"bash", "-c", script, "bash", kCompletion, word}, "/");
+        package::RunCommand({"bash", "-c", script, "bash", kCompletion, word, before}, "/");
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<std::string> offered;
     std::istringstream lines(run.out);
@@ -60,6 +63,12 @@ TEST(BashCompletion, CompletesTheOptionBeingTypedAndNothingElse) {
     for (const auto& row : cases) {
         EXPECT_EQ(Complete(row.word), row.offered) << "word: " << row.word;
     }
+}
+
+TEST(BashCompletion, OffersTheColorWordsAfterColor) {
+    EXPECT_EQ(Complete("", "--color"), std::vector<std::string>({"always", "auto", "never"}));
+    EXPECT_EQ(Complete("a", "--color"), std::vector<std::string>({"always", "auto"}));
+    EXPECT_EQ(Complete("", "--out"), std::vector<std::string>());
 }
 
 TEST(BashCompletion, FallsBackToFileNames) {
