@@ -30,6 +30,11 @@ bool IsPrefixOf(std::string_view prefix, std::string_view text) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// A hint is one line; a value from a response file may hold a line feed.
+bool IsOneLine(std::string_view text) {
+    return text.find('\n') == std::string_view::npos;
+}
+
 std::size_t EditDistance(std::string_view from, std::string_view to) {
     std::vector<std::size_t> previous(to.size() + 1);
     std::vector<std::size_t> current(to.size() + 1);
@@ -147,7 +152,8 @@ std::string HintForSingleDash(std::string_view argument) {
     if (hint != kHelpHint) {
         return hint;
     }
-    if (const OptionRow* option = ShortFormBefore(argument)) {
+    const OptionRow* option = ShortFormBefore(argument);
+    if (option != nullptr && IsOneLine(argument)) {
         return Line(kWriteHint, option->shortName, " ", argument.substr(option->shortName.size()));
     }
     return hint;
@@ -253,7 +259,8 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
     if (equals != std::string_view::npos) {
         const OptionRow* option = OptionTable::FindLong(name);
         const std::string_view value = unknownOption.substr(equals + 1);
-        if (option != nullptr && option->kind != OptionKind::Flag && !value.empty()) {
+        if (option != nullptr && option->kind != OptionKind::Flag && !value.empty() &&
+            IsOneLine(value)) {
             return Line(kWriteHint, name, " ", value);
         }
     }

@@ -452,7 +452,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
 bool IsUnknownOptionHint(std::string_view line) {
     return line == "Run twofold --help for the options." ||
            (StartsWith(line, "Did you mean --") && EndsWith(line, "?")) ||
-           StartsWith(line, "Write --");
+           StartsWith(line, "Write -");
 }
 
 // After "...! Path: P", the "Fail! Cycle: A includes B" lines go from P, each from where the

@@ -92,6 +92,7 @@ TEST(CommandLineCheck, SingleDashSlipsAreUnknownOptions) {
         {{"-i", "a.cpp", "-frobnicate"},
          "Fail! Unknown option: -frobnicate\nRun twofold --help for the options.\n"},
         {{"-i", "a.cpp", "-out=m"}, "Fail! Unknown option: -out=m\nWrite --out m\n"},
+        {{"-ia\nb"}, "Fail! Unknown option: -ia\nb\nRun twofold --help for the options.\n"},
         // Wherever it stands, also where a value was meant, and before a stray value.
         {{"-x", "-i", "b.cpp"}, "Fail! Unknown option: -x\nDid you mean --in?\n"},
         {{"-D", "-Wall", "-i", "a.cpp"},
@@ -130,6 +131,8 @@ TEST(CommandLineCheck, HintNamesTheNearestOptionOrHowToWriteTheValue) {
         {"--x", "Did you mean --in?"},
         {"--xyz", "Run twofold --help for the options."},
         {"--frobnicate", "Run twofold --help for the options."},
+        // A hint is one line: a value holding a line feed is not repeated.
+        {"--depfile=a\nb", "Did you mean --depfile?"},
     };
     for (const auto& [unknown, hint] : rows) {
         EXPECT_EQ(CommandLineCheck::HintFor(unknown), hint) << unknown;
