@@ -44,6 +44,9 @@ const Sandbox& GetSandbox() {
         if (pattern == onDisk && ::mkdtemp(onDisk) == nullptr) {
             Die("mkdtemp");
         }
+        // Standard error may be a terminal while the run's lines are caught in a string:
+        // colour comes only from an argument that asks for it.
+        ::setenv("NO_COLOR", "1", 1);
         auto* made = new Sandbox;
         made->root = pattern;
         made->work = fuzzprops::WorkFolderBelow(made->root);

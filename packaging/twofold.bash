@@ -1,9 +1,19 @@
-# bash completion for twofold: options after a dash, response files after an @, folders as
-# the values of -I/--include-dir, file names everywhere else. bash-completion loads it from
-# share/bash-completion/completions/twofold when twofold is first completed.
+# bash completion for twofold: options after a dash, the words of --color and --list-format,
+# response files after an @, folders as the values of -I/--include-dir, file names everywhere
+# else. bash-completion loads it from share/bash-completion/completions/twofold when twofold
+# is first completed.
 _twofold() {
     local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD-1]}
     COMPREPLY=()
+    if [[ $prev == --color ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")
+        return 0
+    fi
+    if [[ $prev == --list-format ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "text json" -- "$cur")
+        return 0
+    fi
     case $cur in
     @*)
         # The file names that follow the @, kept behind it; a folder ends in a slash and
@@ -30,7 +40,7 @@ _twofold() {
             --file-extensions-header --file-extensions-inline --inline --keep
             --exact-includes --angle-includes --define -D --prepend --out-header-ext
             --out-source-ext --depfile --write-if-changed --line-directives
-            --warn-conditional --warn-moved --list --strict --quiet -q --out-header -oh
+            --warn-conditional --warn-moved --list --strict --quiet -q --color --out-header -oh
             --out-source -os --help -h --version --graph --list-format --private-headers"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return 0

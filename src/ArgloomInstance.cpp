@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "OptionTable.h"
 
 namespace {
 
-// The statuses the parser has always ended the process with (15 and 14 to the shell).
-constexpr int kTypeMismatchStatus = -1009;
-constexpr int kMissingValueStatus = -1010;
+// Folders, patterns and defines are texts: "007" stays "007", and a long run of digits is no
+// number too large. They never reach the parser, which reads numbers.
+constexpr std::string_view kValuesAsWritten[] = {
+    "--file-extensions-inline", "--include-dir", "--inline", "--keep", "--define",
+};
+
+bool IsReadAsWritten(std::string_view key) {
+    return std::find(std::begin(kValuesAsWritten), std::end(kValuesAsWritten), key) !=
+           std::end(kValuesAsWritten);
+}
 
 std::vector<std::string> TextsOf(const Argl::Value& list) {
     std::vector<std::string> texts;
@@ -21,61 +29,129 @@ std::vector<std::string> TextsOf(const Argl::Value& list) {
     return texts;
 }
 
-// The values of an option in a checked argument list, where every option stands once under
-// its long name: the arguments after it up to the next one that begins with "--".
-std::vector<std::string> ValuesAsWritten(const std::vector<std::string>& arguments,
-                                         std::string_view key) {
-    std::vector<std::string> values;
-    auto at = std::find(arguments.begin(), arguments.end(), key);
-    if (at == arguments.end()) {
-        return values;
-    }
-    for (++at; at != arguments.end() && at->compare(0, 2, "--") != 0; ++at) {
-        values.push_back(*at);
-    }
-    return values;
-}
-
 // A single-value option given without its value parses as no value at all.
 bool HasText(const Argl::Argloom& parser, const char* key) {
     return parser[key].GetDataType() == Argl::STRING;
 }
 
-// An optional single-value option: absent gives nothing; present without a value is a
-// failure found before anything is loaded.
+// An optional single-value option: absent leaves the value as it is; present without a value
+// (or with an empty one) is a failure found before anything is loaded.
 std::optional<Fatal> ReadSingle(const Argl::Argloom& parser, const char* key,
                                 std::optional<std::string>& value) {
     if (!parser.HasParam(key)) {
         return std::nullopt;
     }
     if (!HasText(parser, key)) {
-        return Fatal::Line(std::string("Fail! Option ") + key + " needs a value!");
+        return OptionTable::NeedsValue(key);
     }
     value = parser[key].GetString();
     return std::nullopt;
 }
 
-std::optional<Fatal> Parse(Argl::Argloom& parser, const std::vector<std::string>& arguments) {
-    std::vector<const char*> argv;
-    argv.reserve(arguments.size() + 1);
-    argv.push_back("twofold");
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
+// The arguments of the options the parser reads, after the program name.
+std::vector<const char*> ParserArguments(const Argl::GroupedArguments& grouped) {
+    std::vector<const char*> argv = {"twofold"};
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        if (IsReadAsWritten(group.head)) {
+            continue;
+        }
+        // The views point into whole arguments, so each ends with its terminator.
+        argv.push_back(group.head.data());
+        for (const std::string_view value : group.values) {
+            argv.push_back(value.data());
+        }
     }
+    return argv;
+}
+
+std::optional<Fatal> Parse(Argl::Argloom& parser, const Argl::GroupedArguments& grouped) {
+    const std::vector<const char*> argv = ParserArguments(grouped);
     parser.SetCrashOnFail(false);
     try {
         parser.Parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const Argl::ArgloomConstraintTypeMissmatch& failure) {
-        return Fatal::Raw("Fatal error: Command-line parameter value-type mismatch at \"" +
-                              failure.What() + "\"!",
-                          kTypeMismatchStatus);
-    } catch (const Argl::ArgloomConstraintMissingValue& failure) {
-        return Fatal::Raw(
-            "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!",
-            kMissingValueStatus);
+    } catch (const Argl::ArgloomConstraintException& failure) {
+        return Fatal::Raw(failure.FatalLine(), failure.FatalStatus());
     } catch (const std::runtime_error&) {
         // A number too large to convert.
         return Fatal::Line("Fail! Unable to parse parameter!");
+    }
+    return std::nullopt;
+}
+
+std::optional<Fatal> ReadOutputExtension(const Argl::Argloom& parser, const char* key,
+                                         std::string& extension) {
+    std::optional<std::string> given;
+    if (std::optional<Fatal> fatal = ReadSingle(parser, key, given)) {
+        return fatal;
+    }
+    if (!given) {
+        return std::nullopt;
+    }
+    // "h" and ".h" mean the same; nothing at all names no extension.
+    if (!given->empty() && given->front() == '.') {
+        given->erase(0, 1);
+    }
+    if (given->empty()) {
+        return OptionTable::NeedsValue(key);
+    }
+    extension = *given;
+    return std::nullopt;
+}
+
+// What only makes sense once every option is read; found before anything is loaded.
+std::optional<Fatal> CheckOutputs(const Options& options) {
+    if (!options.outBase) {
+        return std::nullopt;  // found after loading, as it always was
+    }
+    const std::string& base = *options.outBase;
+    if (base.empty() || base.back() == '/') {
+        return Fatal::Line("Fail! Option --out needs a file name: " + base);
+    }
+    const OutputNames names = options.Outputs();
+    if (names.header == names.source) {
+        return Fatal::Line(
+            "Fail! Options --out-header-ext and --out-source-ext name the same file: " +
+            names.source);
+    }
+    return std::nullopt;
+}
+
+constexpr std::pair<std::string_view, ColorChoice> kColorWords[] = {
+    {"auto", ColorChoice::Auto},
+    {"always", ColorChoice::Always},
+    {"never", ColorChoice::Never},
+};
+
+std::optional<ColorChoice> ColorNamed(std::string_view word) {
+    for (const auto& [name, choice] : kColorWords) {
+        if (word == name) {
+            return choice;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Fatal> ReadColor(const Argl::Argloom& parser, ColorChoice& color) {
+    std::optional<std::string> given;
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--color", given)) {
+        return fatal;
+    }
+    if (!given) {
+        return std::nullopt;
+    }
+    const std::optional<ColorChoice> named = ColorNamed(*given);
+    if (!named) {
+        return Fatal::Line("Fail! Option --color takes auto, always or never: " + *given);
+    }
+    color = *named;
+    return std::nullopt;
+}
+
+std::optional<Fatal> CheckDefines(const std::vector<std::string>& defines) {
+    for (const std::string& define : defines) {
+        if (define.empty() || define.front() == '=') {
+            return Fatal::Line("Fail! Option --define needs a name: " + define);
+        }
     }
     return std::nullopt;
 }
@@ -84,25 +160,38 @@ std::optional<Fatal> Parse(Argl::Argloom& parser, const std::vector<std::string>
 
 std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& arguments,
                                           Options& options) {
+    const Argl::GroupedArguments grouped = Argl::GroupArguments(arguments);
     Argl::Argloom parser;
     RegisterOptions(parser);
-    if (std::optional<Fatal> fatal = Parse(parser, arguments)) {
+    if (std::optional<Fatal> fatal = Parse(parser, grouped)) {
         return fatal;
     }
 
     options.inputs = TextsOf(parser["--in"]);
-    options.outBase.reset();
-    if (HasText(parser, "--out")) {
-        options.outBase = parser["--out"].GetString();
+    if (parser.HasParam("--out")) {
+        options.outBase.reset();
+        if (HasText(parser, "--out")) {
+            options.outBase = parser["--out"].GetString();
+        }
     }
-    options.sourceExtensions = TextsOf(parser["--file-extensions-source"]);
-    options.headerExtensions = TextsOf(parser["--file-extensions-header"]);
-    // Folders, patterns and defines are texts: "007" stays "007".
-    options.inlineExtensions = ValuesAsWritten(arguments, "--file-extensions-inline");
-    options.includeDirs = ValuesAsWritten(arguments, "--include-dir");
-    options.inlinePatterns = ValuesAsWritten(arguments, "--inline");
-    options.keepPatterns = ValuesAsWritten(arguments, "--keep");
-    options.defines = ValuesAsWritten(arguments, "--define");
+    if (parser.HasParam("--file-extensions-source")) {
+        options.sourceExtensions = TextsOf(parser["--file-extensions-source"]);
+    }
+    if (parser.HasParam("--file-extensions-header")) {
+        options.headerExtensions = TextsOf(parser["--file-extensions-header"]);
+    }
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        std::vector<std::string>* const target =
+            group.head == "--file-extensions-inline" ? &options.inlineExtensions
+            : group.head == "--include-dir"          ? &options.includeDirs
+            : group.head == "--inline"               ? &options.inlinePatterns
+            : group.head == "--keep"                 ? &options.keepPatterns
+            : group.head == "--define"               ? &options.defines
+                                                     : nullptr;
+        if (target != nullptr) {
+            target->assign(group.values.begin(), group.values.end());
+        }
+    }
 
     // Found out now rather than after the merge, so a bad command line writes nothing.
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--depfile", options.depFile)) {
@@ -122,16 +211,17 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
         return Fatal::Line("Fail! Option --list-format takes text or json: " + *listFormat);
     }
     options.listJson = listFormat == "json";
-    for (const auto& [key, extension] :
-         {std::pair{"--out-header-ext", &options.outHeaderExtension},
-          std::pair{"--out-source-ext", &options.outSourceExtension}}) {
-        std::optional<std::string> given;
-        if (std::optional<Fatal> fatal = ReadSingle(parser, key, given)) {
-            return fatal;
-        }
-        if (given) {
-            *extension = *given;
-        }
+    if (std::optional<Fatal> fatal =
+            ReadOutputExtension(parser, "--out-header-ext", options.outHeaderExtension)) {
+        return fatal;
+    }
+    if (std::optional<Fatal> fatal =
+            ReadOutputExtension(parser, "--out-source-ext", options.outSourceExtension)) {
+        return fatal;
+    }
+
+    if (std::optional<Fatal> fatal = ReadColor(parser, options.color)) {
+        return fatal;
     }
 
     options.writeIfChanged = parser.HasParam("--write-if-changed");
@@ -144,22 +234,31 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
     options.privateHeaders = parser.HasParam("--private-headers");
-    return std::nullopt;
+
+    if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {
+        return fatal;
+    }
+    return CheckOutputs(options);
+}
+
+ColorChoice Cmdline::ColorAsked(const std::vector<std::string>& arguments) {
+    const auto color = std::find(arguments.begin(), arguments.end(), "--color");
+    if (color == arguments.end() || color + 1 == arguments.end()) {
+        return ColorChoice::Auto;
+    }
+    return ColorNamed(color[1]).value_or(ColorChoice::Auto);
 }
 
 void Cmdline::RegisterOptions(Argl::Argloom& parser) {
     using Argl::ParamConstraint;
 
+    // Short forms were expanded by the command-line check; the defaults live in Options.
     std::vector<ParamConstraint> constraints;
     for (const OptionRow& option : OptionTable::All()) {
         const std::string longName(option.longName);
-        if (!option.shortName.empty()) {
-            parser.RegisterAbbreviation(std::string(option.shortName), longName);
-        }
         switch (option.kind) {
             case OptionKind::List:
-                constraints.emplace_back(longName, true, Argl::LIST, std::vector<std::string>(),
-                                         false);
+                constraints.push_back(ParamConstraint::TypeSafety(longName, Argl::LIST, true));
                 break;
             case OptionKind::Single:
                 constraints.push_back(ParamConstraint::TypeSafety(longName, Argl::STRING, true));
@@ -171,15 +270,7 @@ void Cmdline::RegisterOptions(Argl::Argloom& parser) {
                 break;
         }
     }
-    // The options with a default or that must be given; these replace the plain rows above.
-    constraints.insert(constraints.end(),
-                       {
-                           ParamConstraint("--in", true, Argl::LIST, {}, true),
-                           ParamConstraint("--out", true, Argl::STRING, {"merged"}, true),
-                           ParamConstraint("--file-extensions-source", true, Argl::LIST,
-                                           {"cpp", "c", "c++", "cxx"}, true),
-                           ParamConstraint("--file-extensions-header", true, Argl::LIST,
-                                           {"hpp", "h", "h++", "hh", "hxx"}, true),
-                       });
+    // A run without --in ends with the parser's own line and status.
+    constraints.emplace_back("--in", true, Argl::LIST, std::vector<std::string>(), true);
     parser.RegisterConstraints(constraints);
 }

@@ -12,13 +12,19 @@
 class Cmdline {
 public:
     // Parses the arguments (without the program name, checked and with every option once
-    // under its long name) with the tool's option table and fills the options. A missing --in or a
+    // under its long name) with the tool's option table and fills the options; the values
+    // kept as text are taken as written and never reach the parser. Then the values that
+    // only make sense together (output names, define names) are checked. A missing --in or a
     // value of the wrong type comes back as the parser's "Fatal error:" line with its status;
     // nothing is printed here.
     static std::optional<Fatal> ReadOptions(const std::vector<std::string>& arguments,
                                             Options& options);
 
-    // The tool's abbreviations and option constraints, on any parser (tests and fuzzing set
-    // up their own).
+    // The colour asked for by the first --color with a valid value, else Auto: known before
+    // the arguments are checked, so the check's own failure lines follow it too.
+    static ColorChoice ColorAsked(const std::vector<std::string>& arguments);
+
+    // The tool's option constraints, on any parser (tests and fuzzing set up their own).
+    // No abbreviation: the command-line check has expanded the short forms already.
     static void RegisterOptions(Argl::Argloom& parser);
 };

@@ -1,6 +1,7 @@
 #include "CommandLineCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArgumentGroups.h"
 #include "OptionTable.h"
 
 namespace {
@@ -16,7 +18,6 @@ constexpr std::string_view kUnknownOption = "Fail! Unknown option: ";
 constexpr std::string_view kWithoutOption = "Fail! Argument without an option: ";
 constexpr std::string_view kOption = "Fail! Option ";
 constexpr std::string_view kTakesNoValue = " takes no value: ";
-constexpr std::string_view kNeedsValue = " needs a value!";
 constexpr std::string_view kGivenTwice = " given twice!";
 constexpr std::string_view kHelpHint = "Run twofold --help for the options.";
 constexpr std::string_view kWriteHint = "Write ";
@@ -25,14 +26,13 @@ constexpr std::string_view kNearestHint = "Did you mean ";
 // The short forms that are also read with their value joined on, as compilers take them.
 constexpr std::string_view kJoinableShortForms[] = {"-I", "-D"};
 
-// As the parser decides: a lone "--" is no key but still ends a value list, so here it is a
-// mistyped option.
-bool StartsOption(std::string_view argument) {
-    return argument.substr(0, 2) == "--";
-}
-
 bool IsPrefixOf(std::string_view prefix, std::string_view text) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+// A hint is one line; a value from a response file may hold a line feed.
+bool IsOneLine(std::string_view text) {
+    return text.find('\n') == std::string_view::npos;
 }
 
 std::size_t EditDistance(std::string_view from, std::string_view to) {
@@ -58,6 +58,41 @@ std::string Line(std::string_view first, std::string_view second, std::string_vi
     return line;
 }
 
+std::string_view JoinedShortFormOf(std::string_view argument) {
+    const auto found =
+        std::find_if(std::begin(kJoinableShortForms), std::end(kJoinableShortForms),
+                     [&](std::string_view shortForm) {
+                         return argument.size() > shortForm.size() && IsPrefixOf(shortForm, argument);
+                     });
+    return found == std::end(kJoinableShortForms) ? std::string_view() : *found;
+}
+
+// The arguments with joined short forms split off; joinedValue[i] tells whether argument i is
+// what was joined to a short form (and is no short form itself), which stays a value whatever
+// it looks like.
+std::vector<std::string> SplitJoined(const std::vector<std::string>& arguments,
+                                     std::vector<bool>& joinedValue) {
+    std::vector<std::string> split;
+    split.reserve(arguments.size());
+    joinedValue.clear();
+    joinedValue.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        // The rest is read as if written on its own, so "-I-Ia" is "-I -I a".
+        std::string_view rest = argument;
+        bool joined = false;
+        for (std::string_view shortForm = JoinedShortFormOf(rest); !shortForm.empty();
+             shortForm = JoinedShortFormOf(rest)) {
+            split.emplace_back(shortForm);
+            joinedValue.push_back(false);
+            rest.remove_prefix(shortForm.size());
+            joined = true;
+        }
+        split.emplace_back(rest);
+        joinedValue.push_back(joined && OptionTable::FindShort(rest) == nullptr);
+    }
+    return split;
+}
+
 void ExpandAbbreviations(std::vector<std::string>& arguments) {
     for (std::string& argument : arguments) {
         if (const OptionRow* option = OptionTable::FindShort(argument)) {
@@ -66,141 +101,15 @@ void ExpandAbbreviations(std::vector<std::string>& arguments) {
     }
 }
 
-std::optional<Fatal> FindUnknownOption(const std::vector<std::string>& arguments) {
-    const auto unknown =
-        std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
-            return StartsOption(argument) && OptionTable::FindLong(argument) == nullptr;
-        });
-    if (unknown == arguments.end()) {
-        return std::nullopt;
-    }
-    return Fatal::Line(Line(kUnknownOption, *unknown)).AddLine(CommandLineCheck::HintFor(*unknown));
+// A dash, then a letter: an option written with one dash too few, or a short form with its
+// value joined on. A lone "-" and "-5" are values.
+bool LooksLikeShortOption(std::string_view argument) {
+    return argument.size() >= 2 && argument[0] == '-' &&
+           std::isalpha(static_cast<unsigned char>(argument[1])) != 0;
 }
 
-// Every argument beginning with "--" is a known option by now.
-std::optional<Fatal> FindStrayValue(const std::vector<std::string>& arguments) {
-    const OptionRow* option = nullptr;
-    std::size_t valueCount = 0;
-    const auto missingValue = [&]() -> std::optional<Fatal> {
-        if (option != nullptr && option->needsValue && valueCount == 0) {
-            return Fatal::Line(Line(kOption, option->longName, kNeedsValue));
-        }
-        return std::nullopt;
-    };
-    for (const std::string& argument : arguments) {
-        if (StartsOption(argument)) {
-            if (std::optional<Fatal> failure = missingValue()) {
-                return failure;
-            }
-            option = OptionTable::FindLong(argument);
-            valueCount = 0;
-            continue;
-        }
-        if (option == nullptr) {
-            return Fatal::Line(Line(kWithoutOption, argument));
-        }
-        if (option->kind == OptionKind::Flag) {
-            return Fatal::Line(Line(kOption, option->longName, kTakesNoValue, argument));
-        }
-        ++valueCount;
-    }
-    return missingValue();
-}
-
-// The option named is the one whose second occurrence comes first.
-std::optional<Fatal> FindRepeatedSingle(const std::vector<std::string>& arguments) {
-    std::set<std::string_view> seen;
-    for (const std::string& argument : arguments) {
-        const OptionRow* option =
-            StartsOption(argument) ? OptionTable::FindLong(argument) : nullptr;
-        if (option == nullptr || option->kind != OptionKind::Single) {
-            continue;
-        }
-        if (!seen.insert(option->longName).second) {
-            return Fatal::Line(Line(kOption, option->longName, kGivenTwice));
-        }
-    }
-    return std::nullopt;
-}
-
-// Each option once, at its first occurrence, with the values of all its occurrences: the
-// parser keeps only the first occurrence of a key. An option whose occurrences have no value
-// stays without one (an empty --in, an extension list emptied). Runs after the stray-value
-// check, so the first argument is an option.
-std::vector<std::string> MergeOccurrences(const std::vector<std::string>& arguments) {
-    std::vector<std::string_view> order;
-    std::vector<std::vector<std::string_view>> valuesOf;
-    std::size_t current = 0;
-    for (const std::string& argument : arguments) {
-        if (!StartsOption(argument)) {
-            valuesOf[current].push_back(argument);
-            continue;
-        }
-        const auto known = std::find(order.begin(), order.end(), argument);
-        current = static_cast<std::size_t>(known - order.begin());
-        if (known == order.end()) {
-            order.push_back(argument);
-            valuesOf.emplace_back();
-        }
-    }
-    std::vector<std::string> merged;
-    merged.reserve(arguments.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        merged.emplace_back(order[i]);
-        merged.insert(merged.end(), valuesOf[i].begin(), valuesOf[i].end());
-    }
-    return merged;
-}
-
-}  // namespace
-
-ArgumentsOrFatal CommandLineCheck::Check(const std::vector<std::string>& arguments) {
-    std::vector<std::string> normalised = SplitJoinedShortForms(arguments);
-    ExpandAbbreviations(normalised);
-    for (const auto find : {FindUnknownOption, FindStrayValue, FindRepeatedSingle}) {
-        if (std::optional<Fatal> failure = find(normalised)) {
-            return std::move(*failure);
-        }
-    }
-    return MergeOccurrences(normalised);
-}
-
-std::vector<std::string> CommandLineCheck::SplitJoinedShortForms(
-    const std::vector<std::string>& arguments) {
-    const auto joinedShortForm = [](std::string_view argument) -> std::string_view {
-        const auto found = std::find_if(
-            std::begin(kJoinableShortForms), std::end(kJoinableShortForms),
-            [&](std::string_view shortForm) {
-                return argument.size() > shortForm.size() && IsPrefixOf(shortForm, argument);
-            });
-        return found == std::end(kJoinableShortForms) ? std::string_view() : *found;
-    };
-    std::vector<std::string> split;
-    split.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
-        // The rest is read as if written on its own, so "-I-Ia" is "-I -I a".
-        std::string_view rest = argument;
-        for (std::string_view shortForm = joinedShortForm(rest); !shortForm.empty();
-             shortForm = joinedShortForm(rest)) {
-            split.emplace_back(shortForm);
-            rest.remove_prefix(shortForm.size());
-        }
-        split.emplace_back(rest);
-    }
-    return split;
-}
-
-std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
-    const std::size_t equals = unknownOption.find('=');
-    const std::string_view name = unknownOption.substr(0, equals);
-    if (equals != std::string_view::npos) {
-        const OptionRow* option = OptionTable::FindLong(name);
-        const std::string_view value = unknownOption.substr(equals + 1);
-        if (option != nullptr && option->kind != OptionKind::Flag && !value.empty()) {
-            return Line(kWriteHint, name, " ", value);
-        }
-    }
-    // The nearest option by edit distance, the earlier row on a tie.
+// The nearest option by edit distance, the earlier row on a tie; null when none is near.
+const OptionRow* NearestOption(std::string_view name) {
     const OptionRow* nearest = nullptr;
     std::size_t nearestDistance = 0;
     for (const OptionRow& option : OptionTable::All()) {
@@ -221,6 +130,141 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
             nearestDistance = distance;
         }
     }
+    return nearest;
+}
+
+// "-ifoo" was meant as "-i foo": the longest short form of an option with a value that
+// begins the argument.
+const OptionRow* ShortFormBefore(std::string_view argument) {
+    const OptionRow* longest = nullptr;
+    for (const OptionRow& option : OptionTable::All()) {
+        if (option.kind != OptionKind::Flag && !option.shortName.empty() &&
+            argument.size() > option.shortName.size() && IsPrefixOf(option.shortName, argument) &&
+            (longest == nullptr || option.shortName.size() > longest->shortName.size())) {
+            longest = &option;
+        }
+    }
+    return longest;
+}
+
+std::string HintForSingleDash(std::string_view argument) {
+    const std::string hint = CommandLineCheck::HintFor("-" + std::string(argument));
+    if (hint != kHelpHint) {
+        return hint;
+    }
+    const OptionRow* option = ShortFormBefore(argument);
+    if (option != nullptr && IsOneLine(argument)) {
+        return Line(kWriteHint, option->shortName, " ", argument.substr(option->shortName.size()));
+    }
+    return hint;
+}
+
+std::optional<Fatal> FindUnknownOption(const std::vector<std::string>& arguments,
+                                       const std::vector<bool>& joinedValue) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (Argl::EndsValueList(argument) && OptionTable::FindLong(argument) == nullptr) {
+            return Fatal::Line(Line(kUnknownOption, argument))
+                .AddLine(CommandLineCheck::HintFor(argument));
+        }
+        if (!joinedValue[i] && LooksLikeShortOption(argument)) {
+            return Fatal::Line(Line(kUnknownOption, argument)).AddLine(HintForSingleDash(argument));
+        }
+    }
+    return std::nullopt;
+}
+
+// Every group's head is a known option by now.
+std::optional<Fatal> FindStrayValue(const Argl::GroupedArguments& grouped) {
+    if (!grouped.leading.empty()) {
+        return Fatal::Line(Line(kWithoutOption, grouped.leading.front()));
+    }
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        const OptionRow* option = OptionTable::FindLong(group.head);
+        if (option->kind == OptionKind::Flag && !group.values.empty()) {
+            return Fatal::Line(Line(kOption, option->longName, kTakesNoValue, group.values.front()));
+        }
+        if (option->needsValue && group.values.empty()) {
+            return OptionTable::NeedsValue(option->longName);
+        }
+    }
+    return std::nullopt;
+}
+
+// The option named is the one whose second occurrence comes first.
+std::optional<Fatal> FindRepeatedSingle(const Argl::GroupedArguments& grouped) {
+    std::set<std::string_view> seen;
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        const OptionRow* option = OptionTable::FindLong(group.head);
+        if (option->kind == OptionKind::Single && !seen.insert(option->longName).second) {
+            return Fatal::Line(Line(kOption, option->longName, kGivenTwice));
+        }
+    }
+    return std::nullopt;
+}
+
+// Each option once, at its first occurrence, with the values of all its occurrences: the
+// parser keeps only the first occurrence of a key. An option whose occurrences have no value
+// stays without one (an empty --in, an extension list emptied).
+std::vector<std::string> MergeOccurrences(const Argl::GroupedArguments& grouped,
+                                          std::size_t argumentCount) {
+    std::vector<std::string_view> order;
+    std::vector<std::vector<std::string_view>> valuesOf;
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        const auto known = std::find(order.begin(), order.end(), group.head);
+        if (known == order.end()) {
+            order.push_back(group.head);
+            valuesOf.push_back(group.values);
+        } else {
+            std::vector<std::string_view>& values = valuesOf[known - order.begin()];
+            values.insert(values.end(), group.values.begin(), group.values.end());
+        }
+    }
+    std::vector<std::string> merged;
+    merged.reserve(argumentCount);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        merged.emplace_back(order[i]);
+        merged.insert(merged.end(), valuesOf[i].begin(), valuesOf[i].end());
+    }
+    return merged;
+}
+
+}  // namespace
+
+ArgumentsOrFatal CommandLineCheck::Check(const std::vector<std::string>& arguments) {
+    std::vector<bool> joinedValue;
+    std::vector<std::string> normalised = SplitJoined(arguments, joinedValue);
+    ExpandAbbreviations(normalised);
+    if (std::optional<Fatal> failure = FindUnknownOption(normalised, joinedValue)) {
+        return std::move(*failure);
+    }
+    const Argl::GroupedArguments grouped = Argl::GroupArguments(normalised);
+    for (const auto find : {FindStrayValue, FindRepeatedSingle}) {
+        if (std::optional<Fatal> failure = find(grouped)) {
+            return std::move(*failure);
+        }
+    }
+    return MergeOccurrences(grouped, normalised.size());
+}
+
+std::vector<std::string> CommandLineCheck::SplitJoinedShortForms(
+    const std::vector<std::string>& arguments) {
+    std::vector<bool> joinedValue;
+    return SplitJoined(arguments, joinedValue);
+}
+
+std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
+    const std::size_t equals = unknownOption.find('=');
+    const std::string_view name = unknownOption.substr(0, equals);
+    if (equals != std::string_view::npos) {
+        const OptionRow* option = OptionTable::FindLong(name);
+        const std::string_view value = unknownOption.substr(equals + 1);
+        if (option != nullptr && option->kind != OptionKind::Flag && !value.empty() &&
+            IsOneLine(value)) {
+            return Line(kWriteHint, name, " ", value);
+        }
+    }
+    const OptionRow* nearest = NearestOption(name);
     if (nearest == nullptr) {
         return std::string(kHelpHint);
     }

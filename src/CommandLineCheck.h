@@ -9,12 +9,14 @@
 // The mistakes the argument parser would pass over without a word (an unknown option, a value
 // nobody reads, a single-value option given twice), found before it runs. The parser reads
 // every argument that begins with "--" as a key and the arguments after it, up to the next
-// one beginning with "--", as its values; the check reads them the same way.
+// one beginning with "--", as its values; the check reads them by the same rule
+// (Argl::GroupArguments).
 class CommandLineCheck {
 public:
     // Takes the arguments after response files were expanded and --help/--version were looked
     // for, without the program name. In this order: joined "-Idir"/"-DNAME" are split,
-    // abbreviations become long names, then the first unknown option, the first stray value
+    // abbreviations become long names, then the first unknown option (also a dash and a letter
+    // that is no short form nor joined to one: "-list", "-ifoo"), the first stray value
     // and the first single-value option given twice each end the run (status 255). Otherwise
     // gives the arguments for the parser: every option once, in the order of its first
     // occurrence, a list option with the values of all its occurrences in order.

@@ -1,13 +1,100 @@
 #include "Console.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "Waypath.h"
 
+namespace {
+
+constexpr std::string_view kBoldRed = "\x1b[1;31m";
+constexpr std::string_view kBoldMagenta = "\x1b[1;35m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
+struct Prefix {
+    std::string_view text;
+    std::string_view color;
+};
+// At the start of a line.
+constexpr Prefix kLinePrefixes[] = {
+    {"Fail!", kBoldRed},
+    {"Fatal error:", kBoldRed},
+    {"Warning!", kBoldMagenta},
+};
+// After "FILE:LINE: ", as compilers write their warnings.
+constexpr std::string_view kInnerWarning = ": warning:";
+
+void AppendPaintedLine(std::string& painted, std::string_view line) {
+    for (const Prefix& prefix : kLinePrefixes) {
+        if (line.substr(0, prefix.text.size()) == prefix.text) {
+            painted.append(prefix.color).append(prefix.text).append(kPlain);
+            painted.append(line.substr(prefix.text.size()));
+            return;
+        }
+    }
+    const std::size_t inner = line.find(kInnerWarning);
+    if (inner != std::string_view::npos) {
+        const std::size_t word = inner + 2;
+        painted.append(line.substr(0, word)).append(kBoldMagenta);
+        painted.append(line.substr(word, kInnerWarning.size() - 2)).append(kPlain);
+        painted.append(line.substr(inner + kInnerWarning.size()));
+        return;
+    }
+    painted.append(line);
+}
+
+bool ColorOnTerminal() {
+    const char* const noColor = std::getenv("NO_COLOR");
+    return ::isatty(STDERR_FILENO) == 1 && (noColor == nullptr || *noColor == '\0');
+}
+
+}  // namespace
+
 bool Console::quiet = false;
+bool Console::color = false;
 int Console::outputError = 0;
+
+void Console::BeginRun() {
+    quiet = false;
+    outputError = 0;
+    SetColor(ColorChoice::Auto);
+}
+
+void Console::SetColor(ColorChoice choice) {
+    color = choice == ColorChoice::Always || (choice == ColorChoice::Auto && ColorOnTerminal());
+}
+
+std::string Console::Painted(std::string_view text) {
+    std::string painted;
+    painted.reserve(text.size() + 16);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t lineEnd = end == std::string_view::npos ? text.size() : end + 1;
+        AppendPaintedLine(painted, text.substr(0, lineEnd));
+        text.remove_prefix(lineEnd);
+    }
+    return painted;
+}
+
+void Console::WriteError(std::string_view text) {
+    if (color) {
+        std::cerr << Painted(text) << std::flush;
+    } else {
+        std::cerr << text << std::flush;
+    }
+}
+
+void Console::PrintFatal(const Fatal& fatal) {
+    WriteError(fatal.text);
+}
+
+Fatal Console::OutputFailure(int error) {
+    return Fatal::Line("Fail! Unable to write standard output!").AddLine(ReasonLine(error));
+}
 
 void Console::NoteOutputFailure() {
     // The stream keeps no error number: it is taken right after the write that failed.
@@ -58,28 +145,29 @@ void Console::ResultBlock(std::string_view text) {
 }
 
 void Console::Warn(std::string_view literal, const Waypath::Path& path, std::size_t line) {
-    std::cerr << literal << path << ':' << line << '\n' << std::flush;
+    WriteError(std::string(literal) + path.ToString() + ':' + std::to_string(line) + '\n');
 }
 
 void Console::Fail(std::string_view literal, const Waypath::Path& path) {
-    std::cerr << literal << path << '\n' << std::flush;
+    WriteError(std::string(literal) + path.ToString() + '\n');
 }
 
 void Console::Fail(std::string_view literal, const Waypath::Path& from, std::string_view joint,
                    const Waypath::Path& to) {
-    std::cerr << literal << from << joint << to << '\n' << std::flush;
+    WriteError(std::string(literal) + from.ToString() + std::string(joint) + to.ToString() +
+               '\n');
 }
 
 void Console::Fail(std::string_view literal, const std::string& name) {
-    std::cerr << literal << name << '\n' << std::flush;
+    WriteError(std::string(literal) + name + '\n');
 }
 
 void Console::FailLines(std::string_view lines) {
-    std::cerr << lines << std::flush;
+    WriteError(lines);
 }
 
 void Console::FailReason(int error) {
-    std::cerr << ReasonLine(error) << '\n' << std::flush;
+    WriteError(ReasonLine(error) + '\n');
 }
 
 std::string Console::ReasonLine(int error) {

@@ -5,14 +5,24 @@
 #include <string_view>
 #include <vector>
 
+#include "Fatal.h"
+
 namespace Waypath {
 class Path;
 }
+
+// When standard error gets colour: on a terminal (unless NO_COLOR is set and not empty),
+// always, or never.
+enum class ColorChoice { Auto, Always, Never };
 
 // Every console line of the tool goes through here: a literal, then a path's text form or a
 // file name, then a line feed, flushed at once. Failure lines go to standard error.
 class Console {
 public:
+    // Forgets what the last run in this process left: quiet, colour and a failed write.
+    static void BeginRun();
+    static void SetColor(ColorChoice choice);
+
     // Quiet drops the progress lines; results, warnings and failures still appear.
     static void SetQuiet(bool quiet);
 
@@ -45,10 +55,22 @@ public:
     // Flushes standard output and gives the error number of the first write to it that
     // failed (a full disk, a closed descriptor), or 0.
     static int OutputError();
+    // The failure for such a write, after everything else was printed.
+    static Fatal OutputFailure(int error);
+
+    // The lines of a failure that ends the run, as they are.
+    static void PrintFatal(const Fatal& fatal);
+
+    // The text with the prefix of each line that has one ("Fail!", "Fatal error:", a
+    // warning's) in colour: the one place that knows the prefixes and their colours.
+    static std::string Painted(std::string_view text);
 
 private:
     static void NoteOutputFailure();
+    // Text for standard error, painted when colour is on.
+    static void WriteError(std::string_view text);
 
     static bool quiet;
+    static bool color;
     static int outputError;
 };

@@ -14,6 +14,7 @@
 #include "FileReader.h"
 #include "HeaderCycle.h"
 #include "LineDirectives.h"
+#include "OptionTable.h"
 #include "OutputPair.h"
 #include "PublicHeaders.h"
 #include "ReadFailure.h"
@@ -268,7 +269,7 @@ std::optional<Merger::HeaderBlock> OrderPart(const std::vector<const HeaderFile*
 std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded) {
     // --out given without a value names no file.
     if (!options.outBase) {
-        return Fatal::Line("Fail! Option --out needs a value!");
+        return OptionTable::NeedsValue("--out");
     }
     const std::string headerFileName = HeaderFileName(options);
     const std::string sourceFileName = SourceFileName(options);
@@ -301,11 +302,11 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
 }
 
 std::string Merger::HeaderFileName(const Options& options) {
-    return *options.outBase + "." + options.outHeaderExtension;
+    return options.Outputs().header;
 }
 
 std::string Merger::SourceFileName(const Options& options) {
-    return *options.outBase + "." + options.outSourceExtension;
+    return options.Outputs().source;
 }
 
 std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,

@@ -1,6 +1,7 @@
 #include "OptionTable.h"
 
 #include <algorithm>
+#include <string>
 
 const std::vector<OptionRow>& OptionTable::All() {
     static const std::vector<OptionRow> options = {
@@ -29,6 +30,7 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--exact-includes", "", OptionKind::Flag},
         {"--angle-includes", "", OptionKind::Flag},
         {"--private-headers", "", OptionKind::Flag},
+        {"--color", "", OptionKind::Single},
         {"--out-header", "-oh", OptionKind::Single},
         {"--out-source", "-os", OptionKind::Single},
         {"--help", "-h", OptionKind::Flag},
@@ -54,4 +56,10 @@ const OptionRow* OptionTable::FindShort(std::string_view shortName) {
         return option.shortName == shortName;
     });
     return found == options.end() ? nullptr : &*found;
+}
+
+Fatal OptionTable::NeedsValue(std::string_view longName) {
+    std::string line = "Fail! Option ";
+    line.append(longName).append(" needs a value!");
+    return Fatal::Line(line);
 }

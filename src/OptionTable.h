@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Fatal.h"
+
 // How an option takes its values.
 enum class OptionKind {
     List,    // any number of values; repeated occurrences collect them in order
@@ -28,4 +30,8 @@ public:
     static const OptionRow* FindLong(std::string_view longName);
     // Null when the text is not an option's short name.
     static const OptionRow* FindShort(std::string_view shortName);
+
+    // "Fail! Option NAME needs a value!": an option given without the value it must have,
+    // wherever that is found.
+    static Fatal NeedsValue(std::string_view longName);
 };

@@ -4,14 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
+
+// The two files a run writes.
+struct OutputNames {
+    std::string header;
+    std::string source;
+};
+
 // Everything a run is asked to do, read once from the command line. The rest of the program
-// takes what it needs from here and never asks the parser by key.
+// takes what it needs from here and never asks the parser by key. Every default lives here,
+// so a default-constructed value is a working configuration.
 struct Options {
     std::vector<std::string> inputs;
     // Empty when --out was given without a value, which names no file (found after loading).
     std::optional<std::string> outBase = std::string("merged");
-    std::vector<std::string> sourceExtensions;
-    std::vector<std::string> headerExtensions;
+    std::vector<std::string> sourceExtensions = {"cpp", "c", "c++", "cxx"};
+    std::vector<std::string> headerExtensions = {"hpp", "h", "h++", "hh", "hxx"};
     std::vector<std::string> inlineExtensions;
     std::vector<std::string> includeDirs;
     std::optional<std::string> depFile;
@@ -21,6 +30,7 @@ struct Options {
     std::vector<std::string> keepPatterns;
     std::vector<std::string> defines;
     std::optional<std::string> prependFile;
+    // Without a leading ".".
     std::string outHeaderExtension = "h";
     std::string outSourceExtension = "cpp";
 
@@ -36,4 +46,10 @@ struct Options {
     bool privateHeaders = false;
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;
+    ColorChoice color = ColorChoice::Auto;
+
+    // Only when --out has a value.
+    OutputNames Outputs() const {
+        return {*outBase + "." + outHeaderExtension, *outBase + "." + outSourceExtension};
+    }
 };

@@ -1,32 +1,9 @@
 #include "StringTools.h"
 
-#include <algorithm>
-
-namespace {
-
-char LowerByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 'A' && byte <= 'Z') {
-        return static_cast<char>(byte + ('a' - 'A'));
-    }
-    switch (byte) {
-        case 0xC4:
-            return static_cast<char>(0xE4);
-        case 0xD6:
-            return static_cast<char>(0xF6);
-        case 0xDC:
-            return static_cast<char>(0xFC);
-        default:
-            return c;
-    }
-}
-
-}  // namespace
+#include "WaypathStringtools.h"
 
 std::string StringTools::ToLower(const std::string& text) {
-    std::string lowered(text.size(), '\0');
-    std::transform(text.begin(), text.end(), lowered.begin(), LowerByte);
-    return lowered;
+    return Waypath::Internal::Stringtools::ToLower(text);
 }
 
 std::string StringTools::CollapseSlashes(std::string_view text) {

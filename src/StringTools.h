@@ -8,7 +8,8 @@
 class StringTools {
 public:
     // Lowers ASCII capitals and the Latin-1 capitals A, O and U with diaeresis, byte by
-    // byte; the text is not decoded, so every other byte stays as it is.
+    // byte; the text is not decoded, so every other byte stays as it is. The path library's
+    // rule, so extensions and paths are lowered alike.
     static std::string ToLower(const std::string& text);
 
     // Each run of "/" becomes one "/", so that "sub//a.h" names the same file as "sub/a.h".

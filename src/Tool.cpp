@@ -61,8 +61,8 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
         return fatal;
     }
     if (options.depFile) {
-        return DepFile::Write(*options.depFile,
-                              {Merger::HeaderFileName(options), Merger::SourceFileName(options)},
+        const OutputNames outputs = options.Outputs();
+        return DepFile::Write(*options.depFile, {outputs.header, outputs.source},
                               LoadedPaths(loaded));
     }
     return std::nullopt;
@@ -71,11 +71,13 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
 }  // namespace
 
 std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
+    Console::BeginRun();
     ArgumentsOrFatal expanded = ResponseFiles::Expand(arguments);
     if (auto* fatal = std::get_if<Fatal>(&expanded)) {
         return std::move(*fatal);
     }
     const auto& given = std::get<std::vector<std::string>>(expanded);
+    Console::SetColor(Cmdline::ColorAsked(given));
     if (Usage::AnswerInfoRequest(given)) {
         return std::nullopt;
     }
@@ -96,6 +98,7 @@ std::optional<Fatal> Tool::Run(const Options& options) {
     loaded_.reset();
     // A listing is the whole of standard output, so the progress lines stay away from it.
     Console::SetQuiet(options.quiet || options.listOnly);
+    Console::SetColor(options.color);
     Loader loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString());
     LoadOutcome outcome = loader.Load(options.inputs);
     if (auto* fatal = std::get_if<Fatal>(&outcome)) {

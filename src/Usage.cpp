@@ -26,9 +26,11 @@ Blank lines, quoted include lines and "#pragma once" lines are dropped.
 An option's values are the arguments after it, up to the next argument that
 begins with "--". An option that takes several values collects the values of
 every occurrence in order; one that takes a single value may be given once.
--Idir and -DNAME are read as -I dir and -D NAME. An unknown option, a value
-after an option that takes none, or an argument before the first option ends
-the run before anything is read. An argument @FILE stands for the arguments
+-Idir and -DNAME are read as -I dir and -D NAME. An unknown option (also a
+single-dash word such as -list or -ifoo; a lone "-" and "-5" are values, and a
+file named -x is given as ./-x), a value after an option that takes none, or
+an argument before the first option ends the run before anything is read.
+A lone "@" is a plain value. An argument @FILE stands for the arguments
 listed in FILE (separated by blanks; quotes and backslashes as in a shell).
 --help, -h and --version are answered wherever they stand, before anything
 else is read.
@@ -36,7 +38,8 @@ else is read.
 Options:
   -i, --in FILE...         Files to load, in this order. Required.
   -o, --out NAME           Base name of both outputs; a folder part is kept and
-                           must exist. Default: merged
+                           must exist, and a name ending in "/" is refused.
+                           Default: merged
   -I, --include-dir DIR... Folders searched in order for a quoted include that
                            names no existing file next to the including file.
                            Default: none
@@ -55,12 +58,15 @@ Options:
                            the files are not read. Default: none
   -D, --define NAME[=VALUE]...
                            Write "#define NAME VALUE" after the merged header's
-                           "#pragma once" (NAME alone defines it as 1).
-                           Default: none
+                           "#pragma once" (NAME alone defines it as 1; an
+                           empty NAME is refused). Default: none
   --prepend FILE           Put the file's text at the top of both outputs.
                            Default: none
-  --out-header-ext EXT     Extension of the merged header. Default: h
-  --out-source-ext EXT     Extension of the merged source. Default: cpp
+  --out-header-ext EXT     Extension of the merged header; a leading "." is
+                           dropped. Default: h
+  --out-source-ext EXT     Extension of the merged source; a leading "." is
+                           dropped. Both naming one file is refused.
+                           Default: cpp
   --depfile FILE           After writing both outputs, write a Make-style
                            dependency file: both outputs depend on every loaded
                            file. Default: none
@@ -84,6 +90,9 @@ Options:
                            also when the header order then fails. Default: none
   -q, --quiet              Print no progress lines; warnings and failures still
                            appear. Default: off
+  --color WHEN             Colour the failure and warning prefixes on standard
+                           error: auto (on a terminal, unless NO_COLOR is set
+                           and not empty), always or never. Default: auto
   --strict                 End the run when an included file cannot be read.
                            Default: off
   --exact-includes         Follow an include only where the preprocessor sees
@@ -107,8 +116,9 @@ Exit status:
        that cannot be opened or read, an inline file given as an input,
        inline files that include each other in a circle, a
        header include cycle, a header that includes a source file, an option
-       without its value, a --list-format other than text or json, or a file
-       that cannot be written
+       without its value, a --list-format other than text or json, an --out
+       name ending in "/", a -D value without a name, two outputs with one
+       name, or a file that cannot be written
 )";
 
 }  // namespace

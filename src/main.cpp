@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,14 @@ int main(int argc, char** argv) {
     // Either way no destructor runs: after a failure nothing more may happen, and after a
     // run the system takes back the loaded texts faster than freeing them one by one would.
     Tool tool;
-    if (std::optional<Fatal> fatal = tool.Run(arguments)) {
-        std::cerr << fatal->text << std::flush;
-        std::quick_exit(fatal->status);
-    }
+    std::optional<Fatal> fatal = tool.Run(arguments);
     // What was asked for may be printed only in part (a --list into a full disk).
-    if (const int error = Console::OutputError()) {
-        std::cerr << "Fail! Unable to write standard output!\n"
-                  << Console::ReasonLine(error) << '\n'
-                  << std::flush;
-        std::quick_exit(255);
+    if (const int error = Console::OutputError(); !fatal && error != 0) {
+        fatal = Console::OutputFailure(error);
+    }
+    if (fatal) {
+        Console::PrintFatal(*fatal);
+        std::quick_exit(fatal->status);
     }
     std::quick_exit(0);
 }

@@ -371,6 +371,7 @@ void CheckMergedFiles(Verdict& verdict, const ToolScenario& scenario,
         return;
     }
     const Options& options = *scenario.options;
+    verdict.Expect(headerName != sourceName, "both outputs written to " + Quote(headerName));
     // One base name, each with its own extension (which may hold dots).
     verdict.Expect(headerName == *options.outBase + "." + options.outHeaderExtension &&
                        sourceName == *options.outBase + "." + options.outSourceExtension,
@@ -453,7 +454,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
 bool IsUnknownOptionHint(std::string_view line) {
     return line == "Run twofold --help for the options." ||
            (StartsWith(line, "Did you mean --") && EndsWith(line, "?")) ||
-           StartsWith(line, "Write --");
+           StartsWith(line, "Write -");
 }
 
 // After "...! Path: P", the "Fail! Cycle: A includes B" lines go from P, each from where the
@@ -618,9 +619,21 @@ void PlantScenario(ToolScenario& scenario, const std::string& workFolder) {
     scenario.options = std::move(options);
 }
 
-std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& outcome,
+std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& colored,
                              const std::string& workFolder) {
     Verdict verdict;
+    // Colour only when asked for: standard error is no terminal here.
+    const std::vector<std::string>& args = RunArguments(scenario);
+    const auto color = std::find(args.begin(), args.end(), "--color");
+    const bool colorAsked = color != args.end() && color + 1 != args.end() && color[1] == "always";
+    ToolOutcome outcome = colored;
+    for (const std::string_view sequence : {"\x1b[1;31m", "\x1b[1;35m", "\x1b[0m"}) {
+        for (std::size_t at = outcome.err.find(sequence); at != std::string::npos;
+             at = outcome.err.find(sequence, at)) {
+            outcome.err.erase(at, sequence.size());
+        }
+    }
+    verdict.Expect(colorAsked || outcome.err == colored.err, "colour that was not asked for");
     if (outcome.timedOut) {
         return "the run did not finish in time";
     }

@@ -71,7 +71,8 @@ struct ToolOutcome {
 // or a listing that it was asked for); or in status 255 with a last line on standard error
 // that begins "Fail! " (or an unknown option's hint after its line), where the lines of an
 // include circle chain from the named file back to it; or, for a command line the parser
-// refuses, in status 14 or 15 with its "Fatal error: " line and nothing else. Empty when the
+// refuses, in status 14 or 15 with its "Fatal error: " line and nothing else. Standard error
+// holds colour only when --color always was given, and is checked without it. Empty when the
 // outcome is one of these, else what is wrong.
 std::string CheckToolOutcome(const ToolScenario& scenario, const ToolOutcome& outcome,
                              const std::string& workFolder);

@@ -11,19 +11,7 @@ namespace Argl {
 
 namespace {
 
-constexpr int kTypeMismatchStatus = -1009;
-constexpr int kMissingValueStatus = -1010;
-
 const char* const kUnparsableNumber = "Unable to parse parameter!";
-
-bool IsKeyArgument(const std::string& arg) {
-    return arg.size() >= 3 && arg.compare(0, 2, "--") == 0;
-}
-
-// A lone "--" is not a key, but it still ends a value list.
-bool EndsValueList(const std::string& arg) {
-    return arg.size() >= 2 && arg.compare(0, 2, "--") == 0;
-}
 
 // The fatal lines carry no line feed; no destructor may run after them.
 [[noreturn]] void EndWithFatalLine(const std::string& line, int status) {
@@ -91,32 +79,20 @@ void Argloom::Parse(int argc, const char* const* argv) {
         ExpandAbbreviations();
         executableName = rawArgs.empty() ? std::string() : rawArgs.front();
 
-        std::size_t index = 1;
-        while (index < rawArgs.size()) {
-            if (!IsKeyArgument(rawArgs[index])) {
-                ++index;
-                continue;
+        // Arguments that belong to no key, and a lone "--" with its values, are passed over.
+        for (const ArgumentGroup& group : GroupArguments(rawArgs, 1).groups) {
+            if (IsKeyArgument(group.head)) {
+                AddParameter(ParseParameter(group));
             }
-            std::unique_ptr<Parameter> parameter;
-            index = ParseNextParameter(index, parameter);
-            AddParameter(std::move(parameter));
         }
 
         ApplyConstraints();
-    } catch (const ArgloomConstraintTypeMissmatch& failure) {
+    } catch (const ArgloomConstraintException& failure) {
         if (!crashOnFail) {
-            throw ArgloomConstraintTypeMissmatch(failure);
+            throw;
         }
-        fatalLine = "Fatal error: Command-line parameter value-type mismatch at \"" +
-                    failure.What() + "\"!";
-        fatalStatus = kTypeMismatchStatus;
-    } catch (const ArgloomConstraintMissingValue& failure) {
-        if (!crashOnFail) {
-            throw ArgloomConstraintMissingValue(failure);
-        }
-        fatalLine =
-            "Fatal error: Missing required command-line parameter \"" + failure.What() + "\"!";
-        fatalStatus = kMissingValueStatus;
+        fatalLine = failure.FatalLine();
+        fatalStatus = failure.FatalStatus();
     }
     if (fatalStatus != 0) {
         EndWithFatalLine(fatalLine, fatalStatus);
@@ -203,21 +179,14 @@ void Argloom::ExpandAbbreviations() {
     }
 }
 
-std::size_t Argloom::ParseNextParameter(std::size_t index,
-                                        std::unique_ptr<Parameter>& parameter) const {
-    const std::string& key = rawArgs[index];
-    std::vector<std::string> values;
-    std::size_t next = index + 1;
-    for (; next < rawArgs.size() && !EndsValueList(rawArgs[next]); ++next) {
-        values.push_back(rawArgs[next]);
-    }
-
+std::unique_ptr<Parameter> Argloom::ParseParameter(const ArgumentGroup& group) const {
+    const std::string key(group.head);
+    const std::vector<std::string> values(group.values.begin(), group.values.end());
     const std::unique_ptr<Value> value = ParseValue(values, GetConstraintForKey(key));
     if (!value) {
         throw std::runtime_error(kUnparsableNumber);
     }
-    parameter = std::make_unique<Parameter>(key, value.get());
-    return next;
+    return std::make_unique<Parameter>(key, value.get());
 }
 
 std::unique_ptr<Value> Argloom::ParseValue(const std::vector<std::string>& values,

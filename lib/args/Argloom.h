@@ -9,6 +9,7 @@
 
 #include "ArgloomExceptions.h"
 #include "ArgloomStringTools.h"
+#include "ArgumentGroups.h"
 #include "ParamConstraint.h"
 #include "Parameter.h"
 #include "Values.h"
@@ -54,7 +55,7 @@ public:
 private:
     void PopulateRawArgs(int argc, const char* const* argv);
     void ExpandAbbreviations();
-    std::size_t ParseNextParameter(std::size_t index, std::unique_ptr<Parameter>& parameter) const;
+    std::unique_ptr<Parameter> ParseParameter(const ArgumentGroup& group) const;
     // Null when a numeric text does not convert.
     std::unique_ptr<Value> ParseValue(const std::vector<std::string>& values,
                                       const ParamConstraint* constraint) const;

@@ -13,4 +13,12 @@ ArgloomConstraintTypeMissmatch::ArgloomConstraintTypeMissmatch(const std::string
 ArgloomConstraintMissingValue::ArgloomConstraintMissingValue(const std::string& message)
     : ArgloomConstraintException(message) {}
 
+std::string ArgloomConstraintTypeMissmatch::FatalLine() const {
+    return "Fatal error: Command-line parameter value-type mismatch at \"" + What() + "\"!";
+}
+
+std::string ArgloomConstraintMissingValue::FatalLine() const {
+    return "Fatal error: Missing required command-line parameter \"" + What() + "\"!";
+}
+
 }  // namespace Argl

@@ -41,6 +41,11 @@ public:
     explicit ArgloomConstraintException(const std::string& message);
     ArgloomConstraintException(const ArgloomConstraintException& other) = default;
     ArgloomConstraintException& operator=(const ArgloomConstraintException& other) = default;
+
+    // The line a process ends with on this failure (no line feed) and its exit status, for
+    // the parser's crash-on-fail and for callers that end the run themselves.
+    virtual std::string FatalLine() const = 0;
+    virtual int FatalStatus() const = 0;
 };
 
 // Message: the value text that does not fit (one value, or the first two joined by a blank).
@@ -50,6 +55,11 @@ public:
     ArgloomConstraintTypeMissmatch(const ArgloomConstraintTypeMissmatch& other) = default;
     ArgloomConstraintTypeMissmatch& operator=(const ArgloomConstraintTypeMissmatch& other) =
         default;
+
+    // 15 as the shell sees it.
+    static constexpr int kStatus = -1009;
+    std::string FatalLine() const override;
+    int FatalStatus() const override { return kStatus; }
 };
 
 // Message: the missing key, leading "--" included.
@@ -58,6 +68,11 @@ public:
     explicit ArgloomConstraintMissingValue(const std::string& message);
     ArgloomConstraintMissingValue(const ArgloomConstraintMissingValue& other) = default;
     ArgloomConstraintMissingValue& operator=(const ArgloomConstraintMissingValue& other) = default;
+
+    // 14 as the shell sees it.
+    static constexpr int kStatus = -1010;
+    std::string FatalLine() const override;
+    int FatalStatus() const override { return kStatus; }
 };
 
 }  // namespace Argl

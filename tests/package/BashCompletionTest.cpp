@@ -70,6 +70,13 @@ TEST(BashCompletion, CompletesTheOptionBeingTypedAndNothingElse) {
     }
 }
 
+TEST(BashCompletion, OffersTheColorWordsAfterColor) {
+    EXPECT_EQ(Complete(std::vector<std::string>{"--color", ""}), std::vector<std::string>({"always", "auto", "never"}));
+    EXPECT_EQ(Complete(std::vector<std::string>{"--color", "a"}), std::vector<std::string>({"always", "auto"}));
+    EXPECT_EQ(Complete(std::vector<std::string>{"--out", ""}), std::vector<std::string>());
+    EXPECT_EQ(Complete(std::vector<std::string>{"--list-format", ""}), std::vector<std::string>({"json", "text"}));
+}
+
 TEST(BashCompletion, FallsBackToFileNames) {
     const e2e::RunResult run = package::RunCommand(
         {"bash", "-c", "source \"$1\" && complete -p twofold", "bash", kCompletion}, "/");

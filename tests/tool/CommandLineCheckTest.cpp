@@ -76,8 +76,32 @@ TEST(CommandLineCheck, UnknownOptionsEndTheRunWithAHint) {
         // The first one in argument order, before any stray value or repeated option.
         {{"extra", "--quiet", "x", "--bogus", "--ouut"},
          "Fail! Unknown option: --bogus\nRun twofold --help for the options.\n"},
-        // Not an option for the short-form table: "-x" is a value, "--i" is not "-i".
+        // "--i" is not "-i".
         {{"--i", "a.cpp"}, "Fail! Unknown option: --i\nDid you mean --in?\n"},
+    });
+}
+
+TEST(CommandLineCheck, SingleDashSlipsAreUnknownOptions) {
+    ExpectFailures({
+        // The hint for "--" and the rest first, then a short form with its value joined on.
+        {{"-list", "-i", "a.cpp"}, "Fail! Unknown option: -list\nDid you mean --list?\n"},
+        {{"-i", "a.cpp", "-out", "m"}, "Fail! Unknown option: -out\nDid you mean --out?\n"},
+        {{"-ifoo"}, "Fail! Unknown option: -ifoo\nWrite -i foo\n"},
+        {{"-i", "a.cpp", "-ofoo.cpp"}, "Fail! Unknown option: -ofoo.cpp\nWrite -o foo.cpp\n"},
+        {{"-i", "a.cpp", "-ohfoo"}, "Fail! Unknown option: -ohfoo\nWrite -oh foo\n"},
+        {{"-i", "a.cpp", "-frobnicate"},
+         "Fail! Unknown option: -frobnicate\nRun twofold --help for the options.\n"},
+        {{"-i", "a.cpp", "-out=m"}, "Fail! Unknown option: -out=m\nWrite --out m\n"},
+        {{"-ia\nb"}, "Fail! Unknown option: -ia\nb\nRun twofold --help for the options.\n"},
+        // Wherever it stands, also where a value was meant, and before a stray value.
+        {{"-x", "-i", "b.cpp"}, "Fail! Unknown option: -x\nDid you mean --in?\n"},
+        {{"-D", "-Wall", "-i", "a.cpp"},
+         "Fail! Unknown option: -Wall\nRun twofold --help for the options.\n"},
+        {{"extra", "-i", "a.cpp", "-qq"}, "Fail! Unknown option: -qq\nDid you mean --in?\n"},
+        // In argument order with the "--" ones.
+        {{"-i", "a.cpp", "-vv", "--frob"}, "Fail! Unknown option: -vv\nDid you mean --in?\n"},
+        {{"-i", "a.cpp", "--frob", "-vv"},
+         "Fail! Unknown option: --frob\nRun twofold --help for the options.\n"},
     });
 }
 
@@ -107,6 +131,8 @@ TEST(CommandLineCheck, HintNamesTheNearestOptionOrHowToWriteTheValue) {
         {"--x", "Did you mean --in?"},
         {"--xyz", "Run twofold --help for the options."},
         {"--frobnicate", "Run twofold --help for the options."},
+        // A hint is one line: a value holding a line feed is not repeated.
+        {"--depfile=a\nb", "Did you mean --depfile?"},
     };
     for (const auto& [unknown, hint] : rows) {
         EXPECT_EQ(CommandLineCheck::HintFor(unknown), hint) << unknown;
@@ -117,11 +143,12 @@ TEST(CommandLineCheck, StrayValuesEndTheRun) {
     ExpectFailures({
         {{"a.cpp", "-i", "b.cpp"}, "Fail! Argument without an option: a.cpp\n"},
         {{"", "-i", "b.cpp"}, "Fail! Argument without an option: \n"},
-        {{"-x", "-i", "b.cpp"}, "Fail! Argument without an option: -x\n"},
+        {{"-", "-i", "b.cpp"}, "Fail! Argument without an option: -\n"},
+        {{"-5", "-i", "b.cpp"}, "Fail! Argument without an option: -5\n"},
         {{"-q", "extra", "-i", "a.cpp"}, "Fail! Option --quiet takes no value: extra\n"},
         // Any occurrence of a flag, the first value as written.
-        {{"-i", "a.cpp", "--quiet", "--list", "-x", "y", "--quiet", "z"},
-         "Fail! Option --list takes no value: -x\n"},
+        {{"-i", "a.cpp", "--quiet", "--list", "-1", "y", "--quiet", "z"},
+         "Fail! Option --list takes no value: -1\n"},
         {{"-i", "a.cpp", "--quiet", "--quiet", "z"}, "Fail! Option --quiet takes no value: z\n"},
         {{"-i", "a.cpp", "--strict", "1"}, "Fail! Option --strict takes no value: 1\n"},
         {{"-i", "a.cpp", "-I"}, "Fail! Option --include-dir needs a value!\n"},
@@ -178,16 +205,16 @@ TEST(CommandLineCheck, WhatTheParserSeesHasEveryOptionOnce) {
         {{"-q", "-i", "a.cpp", "--quiet"}, {"--quiet", "--in", "a.cpp"}},
         // Two values in one occurrence are left to the parser's type check.
         {{"--out", "a", "b", "-i", "x.cpp"}, {"--out", "a", "b", "--in", "x.cpp"}},
-        // Joined -I and -D wherever they stand, values beginning with one "-" stay values.
+        // Joined -I and -D wherever they stand; what is joined on stays a value, and so do
+        // "-" and a dash before anything but a letter.
         {{"-i", "a.cpp", "-DNAME=1", "-D", "OTHER", "-I.", "-DX", "-I-inc"},
          {"--in", "a.cpp", "--define", "NAME=1", "OTHER", "X", "--include-dir", ".", "-inc"}},
-        {{"-D", "NAME=1", "-D", "-x", "-i", "-ifoo", "-ofoo.cpp", "-", "-5"},
-         {"--define", "NAME=1", "-x", "--in", "-ifoo", "-ofoo.cpp", "-", "-5"}},
+        {{"-D", "NAME=1", "-D-x", "-i", "-", "-5", "-.h", "-_"},
+         {"--define", "NAME=1", "-x", "--in", "-", "-5", "-.h", "-_"}},
         {{"-i", "a.cpp", "-o", "m", "-D", "X=-q"},
          {"--in", "a.cpp", "--out", "m", "--define", "X=-q"}},
         // Only -I and -D are split, and only with something joined.
-        {{"-i", "-Iq", "-Ioh", "-qq", "-oh"},
-         {"--in", "--include-dir", "q", "oh", "-qq", "--out-header"}},
+        {{"-i", "-Iq", "-Ioh", "-oh"}, {"--in", "--include-dir", "q", "oh", "--out-header"}},
     };
     for (const auto& [given, expected] : rows) {
         EXPECT_EQ(Passed(CommandLineCheck::Check(given), given), expected) << Joined(given);
@@ -201,44 +228,90 @@ TEST(CommandLineCheck, JoinedShortFormsAreSplitBeforeAbbreviations) {
                          "-I", "I", "--Ix"}));
 }
 
-// The parser, set up with the option table, reads the checked arguments as intended.
-TEST(CommandLineCheck, ParserReadsMergedListsAndKeepsDefaults) {
-    const auto parse = [](const Arguments& given, Argl::Argloom& parser) {
-        const Arguments checked = Passed(CommandLineCheck::Check(given), given);
-        Arguments argv = {"twofold"};
-        argv.insert(argv.end(), checked.begin(), checked.end());
-        std::vector<const char*> pointers;
-        for (const std::string& argument : argv) {
-            pointers.push_back(argument.c_str());
-        }
-        Cmdline::RegisterOptions(parser);
-        parser.SetCrashOnFail(false);
-        parser.Parse(static_cast<int>(pointers.size()), pointers.data());
-    };
-    const auto texts = [](const Argl::Value& list) {
-        Arguments result;
-        for (const Argl::Value* element : list.GetList()) {
-            result.push_back(element->GetString());
-        }
-        return result;
-    };
+// The options as read from checked arguments: repeated lists merged, texts as written, and
+// every default from Options itself.
+Options Read(const Arguments& given) {
+    Options options;
+    const Arguments checked = Passed(CommandLineCheck::Check(given), given);
+    if (const std::optional<Fatal> fatal = Cmdline::ReadOptions(checked, options)) {
+        ADD_FAILURE() << "refused:" << Joined(given) << "\n" << fatal->text;
+    }
+    return options;
+}
 
-    Argl::Argloom repeated;
-    parse({"-i", "a.cpp", "-Iinc", "-q", "-i", "b.cpp", "-I", "more", "-DX", "-D", "Y=2"},
-          repeated);
-    EXPECT_EQ(texts(repeated["--in"]), Arguments({"a.cpp", "b.cpp"}));
-    EXPECT_EQ(texts(repeated["--include-dir"]), Arguments({"inc", "more"}));
-    EXPECT_EQ(texts(repeated["--define"]), Arguments({"X", "Y=2"}));
-    EXPECT_EQ(repeated["--out"].GetString(), "merged");
-    EXPECT_EQ(texts(repeated["--file-extensions-source"]), Arguments({"cpp", "c", "c++", "cxx"}));
-    EXPECT_TRUE(repeated.HasParam("--quiet"));
-    EXPECT_FALSE(repeated.HasParam("--keep"));
+std::string ReadFailure(const Arguments& given) {
+    Options options;
+    const Arguments checked = Passed(CommandLineCheck::Check(given), given);
+    const std::optional<Fatal> fatal = Cmdline::ReadOptions(checked, options);
+    if (!fatal) {
+        ADD_FAILURE() << "read:" << Joined(given);
+        return std::string();
+    }
+    return fatal->text;
+}
 
-    Argl::Argloom emptied;
-    parse({"--in", "--file-extensions-header", "-o", "m", "--file-extensions-header"}, emptied);
-    EXPECT_TRUE(texts(emptied["--in"]).empty());
-    EXPECT_TRUE(texts(emptied["--file-extensions-header"]).empty());
-    EXPECT_EQ(emptied["--out"].GetString(), "m");
+TEST(Cmdline, ReadsMergedListsAndKeepsTheDefaultsOfOptions) {
+    const Options defaults;
+    EXPECT_EQ(defaults.outBase, "merged");
+    EXPECT_EQ(defaults.sourceExtensions, Arguments({"cpp", "c", "c++", "cxx"}));
+    EXPECT_EQ(defaults.headerExtensions, Arguments({"hpp", "h", "h++", "hh", "hxx"}));
+    EXPECT_EQ(defaults.Outputs().header, "merged.h");
+    EXPECT_EQ(defaults.Outputs().source, "merged.cpp");
+
+    const Options repeated =
+        Read({"-i", "a.cpp", "-Iinc", "-q", "-i", "b.cpp", "-I", "more", "-DX", "-D", "Y=2"});
+    EXPECT_EQ(repeated.inputs, Arguments({"a.cpp", "b.cpp"}));
+    EXPECT_EQ(repeated.includeDirs, Arguments({"inc", "more"}));
+    EXPECT_EQ(repeated.defines, Arguments({"X", "Y=2"}));
+    EXPECT_EQ(repeated.outBase, defaults.outBase);
+    EXPECT_EQ(repeated.sourceExtensions, defaults.sourceExtensions);
+    EXPECT_EQ(repeated.headerExtensions, defaults.headerExtensions);
+    EXPECT_TRUE(repeated.quiet);
+    EXPECT_TRUE(repeated.keepPatterns.empty());
+
+    const Options emptied =
+        Read({"--in", "--file-extensions-header", "-o", "m", "--file-extensions-header"});
+    EXPECT_TRUE(emptied.inputs.empty());
+    EXPECT_TRUE(emptied.headerExtensions.empty());
+    EXPECT_EQ(emptied.outBase, "m");
+    EXPECT_FALSE(Read({"-i", "a.cpp", "--out"}).outBase.has_value());
+}
+
+TEST(Cmdline, TextValuesAreNeverReadAsNumbers) {
+    const std::string huge = "99999999999999999999";
+    const Options options =
+        Read({"-i", "a.cpp", "-D", huge, "007", "-I", huge, "--keep", huge, "--inline", "1.50",
+              "--file-extensions-inline", huge, "-0"});
+    EXPECT_EQ(options.defines, Arguments({huge, "007"}));
+    EXPECT_EQ(options.includeDirs, Arguments({huge}));
+    EXPECT_EQ(options.keepPatterns, Arguments({huge}));
+    EXPECT_EQ(options.inlinePatterns, Arguments({"1.50"}));
+    EXPECT_EQ(options.inlineExtensions, Arguments({huge, "-0"}));
+    // The inputs and the two extension lists are still read as numbers.
+    EXPECT_EQ(ReadFailure({"-i", huge}), "Fail! Unable to parse parameter!\n");
+}
+
+TEST(Cmdline, OutputNamesAreCheckedBeforeLoading) {
+    const Options dotted = Read({"-i", "a.c", "--out-header-ext", ".hh", "--out-source-ext", ".c"});
+    EXPECT_EQ(dotted.Outputs().header, "merged.hh");
+    EXPECT_EQ(dotted.Outputs().source, "merged.c");
+    const std::vector<std::pair<Arguments, std::string>> rows = {
+        {{"-i", "a.c", "--out-header-ext", ""}, "Fail! Option --out-header-ext needs a value!\n"},
+        {{"-i", "a.c", "--out-source-ext", "."}, "Fail! Option --out-source-ext needs a value!\n"},
+        {{"-i", "a.c", "--out-header-ext"}, "Fail! Option --out-header-ext needs a value!\n"},
+        {{"-i", "a.c", "--out-header-ext", "cpp"},
+         "Fail! Options --out-header-ext and --out-source-ext name the same file: merged.cpp\n"},
+        {{"-i", "a.c", "-o", "x/y", "--out-header-ext", "c", "--out-source-ext", ".c"},
+         "Fail! Options --out-header-ext and --out-source-ext name the same file: x/y.c\n"},
+        {{"-i", "a.c", "-o", "out/"}, "Fail! Option --out needs a file name: out/\n"},
+        {{"-i", "a.c", "-o", "/"}, "Fail! Option --out needs a file name: /\n"},
+        {{"-i", "a.c", "-o", ""}, "Fail! Option --out needs a file name: \n"},
+        {{"-i", "a.c", "-D", "=5"}, "Fail! Option --define needs a name: =5\n"},
+        {{"-i", "a.c", "-D", "A", ""}, "Fail! Option --define needs a name: \n"},
+    };
+    for (const auto& [given, text] : rows) {
+        EXPECT_EQ(ReadFailure(given), text) << Joined(given);
+    }
 }
 
 TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
@@ -253,8 +326,9 @@ TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
                                        : option.kind == OptionKind::Single ? Argl::STRING
                                                                            : Argl::VOID;
         EXPECT_EQ(constraint->wantedType, wanted) << longName;
+        // The check has expanded short forms before the parser sees anything.
         if (!option.shortName.empty()) {
-            EXPECT_EQ(parser.GetAbbreviation(std::string(option.shortName)), longName);
+            EXPECT_FALSE(parser.HasAbbreviation(std::string(option.shortName))) << longName;
         }
     }
 }

@@ -420,6 +420,49 @@ std::vector<ToolCase> OutputShapeCases() {
                      {"lib.c", "#include \"lib.hpp\"\n\n/*** a.c ***/\n\nint a;\n\n"}})
             .MustNotCreate({"lib.h", "lib.cpp"}),
 
+        ToolCase("a leading dot of an output extension is dropped")
+            .Given({{"a.c", "int a;\n"}})
+            .Run({"-q", "--out-header-ext", ".hh", "--out-source-ext", ".c", "-i", "a.c"})
+            .Writes({{"merged.hh", kEmptyHeader},
+                     {"merged.c", "#include \"merged.hh\"\n\n/*** a.c ***/\n\nint a;\n\n"}})
+            .MustNotCreate({"merged..hh", "merged..c", "merged.h", "merged.cpp"}),
+
+        ToolCase("an empty output extension is refused like a missing one")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "a.cpp", "--out-header-ext", ""})
+            .Complains("Fail! Option --out-header-ext needs a value!\n")
+            .Exits(255)
+            .MustNotCreate({"merged.", "merged.cpp"}),
+
+        ToolCase("two outputs with one name are refused before anything is loaded")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"--out-header-ext", "cpp", "-i", "a.cpp"})
+            .Complains("Fail! Options --out-header-ext and --out-source-ext name the same file: "
+                       "merged.cpp\n")
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("an output name ending in a slash is refused before anything is loaded")
+            .Given({{"a.cpp", "int a;\n"}, {"out/.keep", ""}})
+            .Run({"-i", "a.cpp", "-o", "out/"})
+            .Complains("Fail! Option --out needs a file name: out/\n")
+            .Exits(255)
+            .MustNotCreate({"out/.h", "out/.cpp"}),
+
+        ToolCase("a define without a name is refused before anything is loaded")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-i", "a.cpp", "-D", "=5"})
+            .Complains("Fail! Option --define needs a name: =5\n")
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("values kept as text are never read as numbers however long")
+            .Given({{"a.cpp", "int a;\n"}})
+            .Run({"-q", "-i", "a.cpp", "-D", "99999999999999999999", "-I", "99999999999999999999",
+                  "--keep", "99999999999999999999", "--inline", "99999999999999999999",
+                  "--file-extensions-inline", "99999999999999999999"})
+            .Writes({{"merged.h", "#pragma once\n#define 99999999999999999999 1\n"}}),
+
         ToolCase("defines follow pragma once in the order given, as a compiler reads them")
             .Given({{"a.h", "int a;\n"}})
             .Run({"-q", "-D", "ONE", "EMPTY=", "-DVALUE=2", "--define", "SPACED=a b", "-i", "a.h"})

@@ -48,6 +48,35 @@ std::vector<ToolCase> UnknownOptionCases() {
     };
 }
 
+std::vector<ToolCase> SingleDashCases() {
+    return {
+        Refused("an option written with one dash is refused naming the option",
+                {"-list", "-i", "main.cpp"}, "Fail! Unknown option: -list\nDid you mean --list?\n"),
+        Refused("an input joined to its short form is refused with how to write it",
+                {"-imain.cpp"}, "Fail! Unknown option: -imain.cpp\nWrite -i main.cpp\n"),
+        Refused("an output name joined to its short form is refused with how to write it",
+                {"-i", "main.cpp", "-oo/m"}, "Fail! Unknown option: -oo/m\nWrite -o o/m\n"),
+        Refused("a single dash word near no option is refused with the help hint",
+                {"-i", "main.cpp", "-frobnicate"},
+                "Fail! Unknown option: -frobnicate\nRun twofold --help for the options.\n"),
+
+        ToolCase("a lone dash and a dash before a digit stay values")
+            .Given({{"main.cpp", "#include \"a.h\"\n#include \"b.h\"\n"},
+                    {"-/a.h", "int a;\n"},
+                    {"-5/b.h", "int b;\n"}})
+            .Run({"-q", "-I", "-", "-5", "-i", "main.cpp"})
+            .Prints("")
+            .Writes({{"merged.h",
+                      "#pragma once\n\n/*** -/a.h ***/\n\nint a;\n\n/*** -5/b.h ***/\n\nint b;\n"}}),
+
+        ToolCase("a file whose name begins with a dash is given with its folder")
+            .Given({{"-m.cpp", "int m;\n"}})
+            .Run({"-q", "-i", "./-m.cpp"})
+            .Prints("")
+            .Writes({{"merged.cpp", "#include \"merged.h\"\n\n/*** {tmp}/-m.cpp ***/\n\nint m;\n\n"}}),
+    };
+}
+
 std::vector<ToolCase> StrayValueCases() {
     return {
         Refused("a value after a flag is refused", {"-q", "extra", "-i", "main.cpp"},
@@ -135,6 +164,13 @@ std::vector<ToolCase> ResponseFileCases() {
                 "Fail! Unable to read response file: missing.rsp\n"
                 "Fail! Reason: No such file or directory\n"),
 
+        // "@" names no file: it is a value like any other, here a search folder.
+        ToolCase("a lone at sign is a plain value")
+            .Given({{"main.cpp", "#include \"x.h\"\n"}, {"@/x.h", "int x;\n"}})
+            .Run({"-q", "-I", "@", "-i", "main.cpp"})
+            .Prints("")
+            .Writes({{"merged.h", "#pragma once\n\n/*** @/x.h ***/\n\nint x;\n"}}),
+
         ToolCase("help inside a response file is answered")
             .Given({{"args.rsp", "--bogus --version"}})
             .Run({"@args.rsp"})
@@ -155,6 +191,8 @@ std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(UnknownOption, StrictCommandLine,
                          ::testing::ValuesIn(UnknownOptionCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(SingleDash, StrictCommandLine, ::testing::ValuesIn(SingleDashCases()),
+                         CaseName);
 INSTANTIATE_TEST_SUITE_P(StrayValue, StrictCommandLine, ::testing::ValuesIn(StrayValueCases()),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(RepeatedAndJoined, StrictCommandLine,
