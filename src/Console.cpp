@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "Waypath.h"
 
@@ -57,8 +58,17 @@ void Console::ResultBlock(std::string_view text) {
     NoteOutputFailure();
 }
 
-void Console::Warn(std::string_view literal, const Waypath::Path& path, std::size_t line) {
-    std::cerr << literal << path << ':' << line << '\n' << std::flush;
+void Console::Warning(std::string_view where, std::string_view text, std::string_view flag) {
+    std::cerr << where << ": warning: " << text;
+    if (!flag.empty()) {
+        std::cerr << " [" << flag << ']';
+    }
+    std::cerr << '\n' << std::flush;
+}
+
+void Console::Warning(const Waypath::Path& path, std::size_t line, std::string_view text,
+                      std::string_view flag) {
+    Warning(path.ToString() + ':' + std::to_string(line), text, flag);
 }
 
 void Console::Fail(std::string_view literal, const Waypath::Path& path) {

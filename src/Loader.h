@@ -49,9 +49,11 @@ private:
     std::optional<Fatal> WalkIncludes(Walk first);
     // Prints "Parsing file ", scans the text and decides each include line.
     Walk Parse(File& file);
-    std::optional<Target> Resolve(const File& file, IncludeRecord& include) const;
-    bool Matches(const PathPatterns& patterns, const Waypath::Path& path,
-                 const std::string& identity) const;
+    std::optional<Target> Resolve(const File& file, IncludeRecord& include);
+    // Notes in `matched` which of the patterns matched.
+    bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
+                 const Waypath::Path& path, const std::string& identity) const;
+    void NoteUnmatchedPatterns();
     // A record just made, and whether its text could be read.
     struct Created {
         File* file = nullptr;
@@ -67,6 +69,10 @@ private:
     IncludeSearch search_;
     PathPatterns inlinePatterns_;
     PathPatterns keepPatterns_;
+    std::vector<std::string> inlinePatternTexts_;
+    std::vector<std::string> keepPatternTexts_;
+    std::vector<bool> inlineMatched_;
+    std::vector<bool> keepMatched_;
     ScanOptions scanOptions_;
     bool angleIncludes_ = false;
     bool linePoints_ = false;

@@ -1,6 +1,7 @@
 #include "Tool.h"
 
 #include "ArgloomInstance.h"
+#include "CodeBase.h"
 #include "ArgumentsOrFatal.h"
 #include "CommandLineCheck.h"
 #include "ConditionalIncludes.h"
@@ -16,13 +17,27 @@
 namespace {
 
 void WarnAboutIncludes(const Options& options, const LoadResult& loaded) {
+    if (!options.warnConditional && !options.warnMoved) {
+        return;
+    }
+    CodeBase code(loaded);
     for (const auto& file : loaded.files.GetAllFiles()) {
         if (options.warnConditional) {
-            ConditionalIncludes::Warn(*file);
+            ConditionalIncludes::Warn(*file, code);
         }
         if (options.warnMoved) {
-            MovedIncludes::Warn(*file);
+            MovedIncludes::Warn(*file, code);
         }
+    }
+}
+
+// A pattern that matched nothing can only be a typo, so it is named even without a warning
+// option.
+void WarnAboutUnmatchedPatterns(const LoadResult& loaded) {
+    for (const LoadResult::UnmatchedPattern& unmatched : loaded.unmatchedPatterns) {
+        Console::Warning("twofold",
+                         unmatched.option + " " + unmatched.pattern + " matched no included file",
+                         "");
     }
 }
 
@@ -41,6 +56,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
         return Fatal::Silent();
     }
+    WarnAboutUnmatchedPatterns(loaded);
     WarnAboutIncludes(options, loaded);
 
     if (options.listOnly) {
