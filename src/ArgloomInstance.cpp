@@ -132,6 +132,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.strict = parser.HasParam("--strict");
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
+    options.suggest = parser.HasParam("--suggest");
     return std::nullopt;
 }
 

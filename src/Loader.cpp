@@ -41,7 +41,7 @@ ScanOptions ScanOptionsOf(const Options& options) {
     ScanOptions scan;
     scan.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scan.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
-    scan.contexts = options.warnConditional || options.warnMoved;
+    scan.contexts = options.warnConditional || options.warnMoved || options.suggest;
     return scan;
 }
 
@@ -129,6 +129,8 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
         } else if (extensions_.IsSourceExtension(extension)) {
             type = SOURCE;
         } else {
+            unknown_ = UnknownFile{path, includer != nullptr ? includer->path.ToString() : "",
+                                   includeLine};
             return UnknownExtension(path);
         }
     }

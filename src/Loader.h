@@ -30,6 +30,15 @@ public:
     // come back as the failure that ends the run.
     LoadOutcome Load(const std::vector<std::string>& inputs);
 
+    // The file whose extension is in no list, when that ended the load, with the include
+    // line that reached it (none for an input).
+    struct UnknownFile {
+        Waypath::Path path;
+        std::string includer;
+        std::size_t line = 0;
+    };
+    const std::optional<UnknownFile>& Unknown() const { return unknown_; }
+
 private:
     // Where an include leads, and the identity of that file, worked out once.
     struct Target {
@@ -77,4 +86,5 @@ private:
     bool angleIncludes_ = false;
     bool linePoints_ = false;
     LoadResult result_;
+    std::optional<UnknownFile> unknown_;
 };

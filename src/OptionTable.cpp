@@ -26,6 +26,7 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--strict", "", OptionKind::Flag},
         {"--exact-includes", "", OptionKind::Flag},
         {"--angle-includes", "", OptionKind::Flag},
+        {"--suggest", "", OptionKind::Flag},
         {"--out-header", "-oh", OptionKind::Single},
         {"--out-source", "-os", OptionKind::Single},
         {"--help", "-h", OptionKind::Flag},

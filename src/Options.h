@@ -32,4 +32,6 @@ struct Options {
     bool strict = false;
     bool exactIncludes = false;
     bool angleIncludes = false;
+    // Print the options the code base needs instead of merging.
+    bool suggest = false;
 };

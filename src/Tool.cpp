@@ -12,6 +12,7 @@
 #include "Merger.h"
 #include "MovedIncludes.h"
 #include "ResponseFiles.h"
+#include "Suggestions.h"
 #include "Usage.h"
 
 namespace {
@@ -92,6 +93,9 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
     if (std::optional<Fatal> fatal =
             Cmdline::ReadOptions(std::get<std::vector<std::string>>(checked), options)) {
         return fatal;
+    }
+    if (options.suggest) {
+        return Suggestions::Run(options, given);
     }
     return Run(options);
 }
