@@ -30,7 +30,7 @@ _twofold() {
             --file-extensions-header --file-extensions-inline --inline --keep
             --exact-includes --angle-includes --define -D --prepend --out-header-ext
             --out-source-ext --depfile --write-if-changed --line-directives
-            --warn-conditional --warn-moved --list --strict --quiet -q --out-header -oh
+            --warn-conditional --warn-moved --suggest --list --strict --quiet -q --out-header -oh
             --out-source -os --help -h --version"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return 0
