@@ -225,17 +225,17 @@ private:
                                           ? path
                                           : unknown.includer + ":" + std::to_string(unknown.line);
             Suggestion suggestion{place, "", {}, {}, {}};
-            if (unknown.includer.empty()) {
-                problems_.push_back(
-                    {path, "an input whose extension ." + extension + " is in no list", {}, {}, {}});
+            const bool input = unknown.includer.empty();
+            if (input && !IsSourceKind(extension)) {
+                problems_.push_back({path, "an input whose extension is in no list", {}, {}, {}});
                 return trial;
             }
             if (IsSourceKind(extension) || IsHeaderKind(extension)) {
                 const bool source = IsSourceKind(extension);
                 const std::string option =
                     source ? "--file-extensions-source" : "--file-extensions-header";
-                suggestion.why = "includes " + path + ", a " + (source ? "source" : "header") +
-                                 " whose extension is in no list";
+                suggestion.why = (input ? "" : "includes " + path + ", ") + "a " +
+                                 (source ? "source" : "header") + " whose extension is in no list";
                 suggestion.args = {option};
                 if (!Given(option)) {
                     const std::vector<std::string>& list =

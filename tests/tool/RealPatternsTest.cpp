@@ -531,6 +531,82 @@ int main(void) {
             .Prints("4\n")
             .Without({"--exact-includes", "--out-source-ext", "c"}, FaultStage::Merge,
                      "Fail! Header file includes a source file! Path: hash.h"),
+
+        // Each include reads the list again under another definition of the item macro.
+        PatternCase("a header without a guard read twice under different macros expands at each include")
+            .Given({{"items.h", R"(ITEM(one, 1)
+ITEM(two, 2)
+)"},
+                    {"names.h", R"(#pragma once
+#define ITEM(name, value) #name,
+static const char* const kNames[] = {
+#include "items.h"
+};
+#undef ITEM
+)"},
+                    {"values.h", R"(#pragma once
+#define ITEM(name, value) value,
+static const int kValues[] = {
+#include "items.h"
+};
+#undef ITEM
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "names.h"
+#include "values.h"
+int main() { std::printf("%s=%d %s=%d\n", kNames[0], kValues[0], kNames[1], kValues[1]); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "items.h"})
+            .Prints("one=1 two=2\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
+        PatternCase("sources with an extension outside the default list are registered")
+            .Given({{"util.h", R"(#pragma once
+int twice(int x);
+)"},
+                    {"util.cc", R"(#include "util.h"
+int twice(int x) { return 2 * x; }
+)"},
+                    {"main.cc", R"(#include <cstdio>
+#include "util.h"
+int main() { std::printf("%d\n", twice(21)); }
+)"}})
+            .Merge({"main.cc", "util.cc"},
+                   {"--file-extensions-source", "cpp", "c", "c++", "cxx", "cc"})
+            .Prints("42\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: main.cc"),
+
+        // The build never defines the switch; the generated file does not exist.
+        PatternCase("an absent optional include with an unknown extension stays as written")
+            .Given({{"main.cpp", R"(#include <cstdio>
+#ifdef WITH_TABLES
+#include "tables.gen"
+#endif
+int main() { std::puts("plain"); }
+)"}})
+            .Merge({"main.cpp"}, {"--keep", "tables.gen"})
+            .Prints("plain\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: tables.gen"),
+
+        // The umbrella line is for a header-only mode; exact recognition would close a circle.
+        PatternCase("a base header that includes its umbrella header merges without exact includes")
+            .Given({{"base.h", R"(#pragma once
+inline int base_value() { return 40; }
+#if defined(LIB_HEADER_ONLY)
+#  include "lib.h"
+#endif
+)"},
+                    {"lib.h", R"(#pragma once
+#include "base.h"
+inline int lib_value() { return base_value() + 2; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d\n", lib_value()); }
+)"}})
+            .Merge({"main.cpp"}, {})
+            .Prints("42\n")
+            .Without({"--exact-includes"}, FaultStage::Merge, "Fail! Header include cycle!"),
     };
 }
 
