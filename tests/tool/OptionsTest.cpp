@@ -427,6 +427,56 @@ std::vector<ToolCase> WarnUnopenedCases() {
     };
 }
 
+std::vector<ToolCase> SuggestCases() {
+    return {
+        ToolCase("suggest prints each option with its place and the command line and writes nothing")
+            .Given({{"src/ops.cpp",
+                     "#define OPS_CORE\n#include \"ops.h\"\nint apply(int op) {\n"
+                     "    static const int table[] = {\n#include \"tab.h\"\n    };\n"
+                     "    return table[op];\n}\n"},
+                    {"src/ops.h", "#pragma once\n#ifdef OPS_CORE\nint apply(int op);\n#endif\n"},
+                    {"src/tab.h", "1, 2,\n"}})
+            .Run({"--suggest", "-i", "src/ops.cpp"})
+            .Prints("src/ops.cpp:1: defines OPS_CORE before including src/ops.h, and src/ops.h "
+                    "tests it: -D OPS_CORE=\n"
+                    "src/ops.cpp:5: includes src/tab.h inside braces: --inline tab.h\n"
+                    "twofold -i src/ops.cpp -D OPS_CORE= --inline tab.h\n")
+            .Complains("")
+            .WritesNothing(),
+
+        ToolCase("suggest names a source included by a source first among the inputs")
+            .Given({{"lib.cpp", "#include \"base.cpp\"\nint lib() { return base(); }\n"},
+                    {"base.cpp", "static int base() { return 1; }\n"}})
+            .Run({"-q", "-i", "lib.cpp", "--suggest"})
+            .Prints("lib.cpp:1: includes the source base.cpp, which is merged after it: name "
+                    "base.cpp before lib.cpp in --in\n"
+                    "twofold -q -i base.cpp lib.cpp\n")
+            .WritesNothing(),
+
+        ToolCase("suggest names what no option handles and ends with status 1")
+            .Given({{"a.cpp", "#define LEVEL 1\n#include \"h.h\"\n"},
+                    {"b.cpp", "#define LEVEL 2\n#include \"h.h\"\n"},
+                    {"h.h", "#pragma once\n#if LEVEL > 1\nint deep();\n#endif\n"},
+                    {"c.cpp", "#include \"x.h\"\n"},
+                    {"x.h", "#include \"y.h\"\n"},
+                    {"y.h", "#include \"x.h\"\n"}})
+            .Run({"--suggest", "-i", "a.cpp", "b.cpp", "c.cpp"})
+            .Prints("a.cpp:1: defines LEVEL before including h.h, and h.h tests it: -D LEVEL=1\n"
+                    "b.cpp:1: gives LEVEL another value than -D LEVEL=1: no option handles this\n"
+                    "twofold: the suggested command line still fails with \"Fail! Header include "
+                    "cycle! Path: x.h\": no option handles this\n"
+                    "twofold -i a.cpp b.cpp c.cpp -D LEVEL=1\n")
+            .Complains("")
+            .Exits(1)
+            .WritesNothing(),
+
+        ToolCase("suggest quotes an argument that a shell would split")
+            .Given({{"my lib/main.cpp", "int main() {}\n"}})
+            .Run({"--suggest", "-i", "my lib/main.cpp"})
+            .Prints("twofold -i 'my lib/main.cpp'\n"),
+    };
+}
+
 std::vector<ToolCase> ListCases() {
     return {
         ToolCase("list prints sources in load order and headers in merge order and writes nothing")
@@ -555,6 +605,7 @@ INSTANTIATE_TEST_SUITE_P(WarnConditionalStays, Options,
 INSTANTIATE_TEST_SUITE_P(WarnMoved, Options, ::testing::ValuesIn(WarnMovedCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnUnopened, Options, ::testing::ValuesIn(WarnUnopenedCases()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(Suggest, Options, ::testing::ValuesIn(SuggestCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Strict, Options, ::testing::ValuesIn(StrictCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(OutputShape, Options, ::testing::ValuesIn(OutputShapeCases()), CaseName);
