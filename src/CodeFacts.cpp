@@ -324,8 +324,10 @@ std::vector<std::string_view> CodeFacts::DeclaredBefore(std::size_t line) const 
             --parens;
         }
         if (fileLevel && parens == 0 && IsClassKey(token.text)) {
+            // "enum class X" names X once, at "enum".
             const bool templateParameter =
-                at > 0 && (Is(tokens_[at - 1], "<") || Is(tokens_[at - 1], ","));
+                at > 0 && (Is(tokens_[at - 1], "<") || Is(tokens_[at - 1], ",") ||
+                           Is(tokens_[at - 1], "enum"));
             std::size_t last = at + 1;
             if (last < tokens_.size() && (Is(tokens_[last], "class") || Is(tokens_[last], "struct"))) {
                 ++last;
@@ -370,7 +372,8 @@ std::vector<std::string_view> CodeFacts::DeclaredBefore(std::size_t line) const 
             names.push_back(tokens_[at + 1].text);
         }
         // A function declared or defined here: a name after a type, before its parameters.
-        if (fileLevel && parens == 1 && Is(token, "(") && at >= 2 && identifier(at - 1) &&
+        if (fileLevel && !inTypedef && parens == 1 && Is(token, "(") && at >= 2 &&
+            identifier(at - 1) &&
             (identifier(at - 2) || Is(tokens_[at - 2], "*") || Is(tokens_[at - 2], "&") ||
              Is(tokens_[at - 2], ">"))) {
             names.push_back(tokens_[at - 1].text);
