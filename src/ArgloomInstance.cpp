@@ -234,6 +234,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
     options.privateHeaders = parser.HasParam("--private-headers");
+    options.suggest = parser.HasParam("--suggest");
 
     if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {
         return fatal;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+class CodeBase;
 class File;
 
 // With --warn-conditional, points out quoted includes that stand inside #if/#ifdef/#ifndef ...
@@ -12,7 +13,7 @@ class File;
 class ConditionalIncludes {
 public:
     // One warning line on standard error for each such include of the file.
-    static void Warn(const File& file);
+    static void Warn(const File& file, const CodeBase& code);
 
     // The raw line numbers of those includes.
     static std::vector<std::size_t> Find(const File& file);

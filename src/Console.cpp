@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "Waypath.h"
 
@@ -144,8 +145,22 @@ void Console::ResultBlock(std::string_view text) {
     NoteOutputFailure();
 }
 
-void Console::Warn(std::string_view literal, const Waypath::Path& path, std::size_t line) {
-    WriteError(std::string(literal) + path.ToString() + ':' + std::to_string(line) + '\n');
+void Console::Warning(std::string_view where, std::string_view text, std::string_view flag) {
+    std::string line(where);
+    line += ": warning: ";
+    line += text;
+    if (!flag.empty()) {
+        line += " [";
+        line += flag;
+        line += ']';
+    }
+    line += '\n';
+    WriteError(line);
+}
+
+void Console::Warning(const Waypath::Path& path, std::size_t line, std::string_view text,
+                      std::string_view flag) {
+    Warning(path.ToString() + ':' + std::to_string(line), text, flag);
 }
 
 void Console::Fail(std::string_view literal, const Waypath::Path& path) {
@@ -154,8 +169,7 @@ void Console::Fail(std::string_view literal, const Waypath::Path& path) {
 
 void Console::Fail(std::string_view literal, const Waypath::Path& from, std::string_view joint,
                    const Waypath::Path& to) {
-    WriteError(std::string(literal) + from.ToString() + std::string(joint) + to.ToString() +
-               '\n');
+    WriteError(std::string(literal) + from.ToString() + std::string(joint) + to.ToString() + '\n');
 }
 
 void Console::Fail(std::string_view literal, const std::string& name) {

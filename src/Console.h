@@ -35,8 +35,12 @@ public:
     // Writes a whole block of text as it is, with no line feed added.
     static void ResultBlock(std::string_view text);
 
-    // A warning on standard error: the literal, the path, a colon and the line number.
-    static void Warn(std::string_view literal, const Waypath::Path& path, std::size_t line);
+    // A warning on standard error in the form compilers write, which editors and build logs
+    // pick up: "WHERE: warning: TEXT [FLAG]", without " [FLAG]" when the flag is empty.
+    static void Warning(std::string_view where, std::string_view text, std::string_view flag);
+    // WHERE is the path, a colon and the line number.
+    static void Warning(const Waypath::Path& path, std::size_t line, std::string_view text,
+                        std::string_view flag);
 
     static void Fail(std::string_view literal, const Waypath::Path& path);
     // The literal, the first path, the joining literal and the second path.

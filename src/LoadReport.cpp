@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "CodeBase.h"
 #include "File.h"
 #include "IncludeSearch.h"
 #include "MovedIncludes.h"
@@ -19,14 +20,15 @@ IncludeSearch SearchOf(const Options& options) {
     return IncludeSearch(std::move(folders));
 }
 
-IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& search) {
+IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& search,
+                     CodeBase& code) {
     const IncludeRecord& include = file.scan.includes[index];
     IncludeLine line;
     line.line = include.rawLine;
     line.name = include.name;
     line.angle = include.angle;
     line.action = include.action;
-    line.moved = !MovedIncludes::Moves(file, index).empty();
+    line.moved = MovedIncludes::Moves(file, index, code).has_value();
     line.target = include.action == IncludeAction::KEPT ? nullptr : include.file;
     if (line.target != nullptr) {
         line.resolvedPath = line.target->path.ToString();
@@ -46,6 +48,7 @@ IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& s
 LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded) {
     LoadReport report;
     const IncludeSearch search = SearchOf(options);
+    CodeBase code(loaded);
     const auto& records = loaded.files.GetAllFiles();
     report.files.reserve(records.size());
     report.includeLines.reserve(records.size());
@@ -55,7 +58,7 @@ LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded) 
         std::vector<IncludeLine>& lines = report.includeLines.emplace_back();
         lines.reserve(file.scan.includes.size());
         for (std::size_t index = 0; index < file.scan.includes.size(); ++index) {
-            lines.push_back(Describe(file, index, search));
+            lines.push_back(Describe(file, index, search, code));
         }
         if (file.type == INLINE) {
             report.inlineFiles.push_back(&file);

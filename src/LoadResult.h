@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "FileDictionary.h"
@@ -12,4 +13,11 @@ struct LoadResult {
     FileDictionary files;
     // In load order.
     std::vector<ReadFailure> failures;
+    // The --inline and --keep patterns that matched no file an include line led to, in the
+    // order given: a typo, since such a pattern does nothing.
+    struct UnmatchedPattern {
+        std::string option;
+        std::string pattern;
+    };
+    std::vector<UnmatchedPattern> unmatchedPatterns;
 };

@@ -1,6 +1,7 @@
 #include "Loader.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "Console.h"
@@ -41,7 +42,8 @@ ScanOptions ScanOptionsOf(const Options& options) {
     scan.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
     scan.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
     // The graph marks the includes that --warn-moved would name.
-    scan.contexts = options.warnConditional || options.warnMoved || options.graphFile.has_value();
+    scan.contexts = options.warnConditional || options.warnMoved || options.suggest ||
+                    options.graphFile.has_value();
     return scan;
 }
 
@@ -49,7 +51,8 @@ Fatal UnknownExtension(const Waypath::Path& path) {
     return Fatal::Line("Fail! File extension unknown #1! Path: " + path.ToString())
         .AddLine(
             "Fail! Register its extension with --file-extensions-source or "
-            "--file-extensions-header.");
+            "--file-extensions-header (a list given replaces the default one), or with "
+            "--file-extensions-inline.");
 }
 
 }  // namespace
@@ -59,10 +62,14 @@ Loader::Loader(const Options& options, std::string workingDirectory)
       search_(SearchFolders(options)),
       inlinePatterns_(options.inlinePatterns),
       keepPatterns_(options.keepPatterns),
+      inlinePatternTexts_(options.inlinePatterns),
+      keepPatternTexts_(options.keepPatterns),
+      inlineMatched_(options.inlinePatterns.size(), false),
+      keepMatched_(options.keepPatterns.size(), false),
       scanOptions_(ScanOptionsOf(options)),
       angleIncludes_(options.angleIncludes),
       linePoints_(options.lineDirectives),
-      result_{FileDictionary(std::move(workingDirectory)), {}} {}
+      result_{FileDictionary(std::move(workingDirectory)), {}, {}} {}
 
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
     for (const std::string& input : inputs) {
@@ -74,7 +81,20 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
             return std::move(*fatal);
         }
     }
+    NoteUnmatchedPatterns();
     return std::move(result_);
+}
+
+void Loader::NoteUnmatchedPatterns() {
+    for (const auto& [option, texts, matched] :
+         {std::tuple{"--inline", &inlinePatternTexts_, &inlineMatched_},
+          std::tuple{"--keep", &keepPatternTexts_, &keepMatched_}}) {
+        for (std::size_t at = 0; at < texts->size(); ++at) {
+            if (!(*matched)[at]) {
+                result_.unmatchedPatterns.push_back({option, (*texts)[at]});
+            }
+        }
+    }
 }
 
 std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
@@ -111,6 +131,8 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
         } else if (extensions_.IsSourceExtension(extension)) {
             type = SOURCE;
         } else {
+            unknown_ = UnknownFile{path, includer != nullptr ? includer->path.ToString() : "",
+                                   includeLine};
             return UnknownExtension(path);
         }
     }
@@ -134,14 +156,24 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
     return Created{read.file, false};
 }
 
-bool Loader::Matches(const PathPatterns& patterns, const Waypath::Path& path,
-                     const std::string& identity) const {
+bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,
+                     const Waypath::Path& path, const std::string& identity) const {
+    if (patterns.Empty()) {
+        return false;
+    }
     // Patterns are matched against the path as shown and against its absolute form.
-    return !patterns.Empty() && (patterns.Matches(path.ToString()) || patterns.Matches(identity) ||
-                                 patterns.Matches(result_.files.AbsoluteFormOf(path)));
+    const std::string shown = path.ToString();
+    const std::string absolute = result_.files.AbsoluteFormOf(path);
+    if (!patterns.Matches(shown) && !patterns.Matches(identity) && !patterns.Matches(absolute)) {
+        return false;
+    }
+    for (const std::string* text : {&shown, &identity, &absolute}) {
+        patterns.MarkMatches(*text, matched);
+    }
+    return true;
 }
 
-std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) const {
+std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) {
     std::optional<Waypath::Path> path;
     if (!include.angle) {
         path = search_.Resolve(file.directory, include.name);
@@ -154,7 +186,7 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     }
     std::string identity = result_.files.IdentityOf(*path);
     Target target{std::move(*path), std::move(identity)};
-    if (Matches(keepPatterns_, target.path, target.identity)) {
+    if (Matches(keepPatterns_, keepMatched_, target.path, target.identity)) {
         include.action = IncludeAction::KEPT;
         return std::nullopt;
     }
@@ -225,8 +257,8 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         IncludeRecord& include = includer.scan.includes[index];
         const Target target = std::move(*walk.targets[index]);
         File* included = result_.files.FindIdentity(target.identity);
-        const bool asInline = extensions_.IsInlineExtension(target.path.GetExtension()) ||
-                              Matches(inlinePatterns_, target.path, target.identity);
+        const bool named = Matches(inlinePatterns_, inlineMatched_, target.path, target.identity);
+        const bool asInline = named || extensions_.IsInlineExtension(target.path.GetExtension());
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;

@@ -30,6 +30,15 @@ public:
     // come back as the failure that ends the run.
     LoadOutcome Load(const std::vector<std::string>& inputs);
 
+    // The file whose extension is in no list, when that ended the load, with the include
+    // line that reached it (none for an input).
+    struct UnknownFile {
+        Waypath::Path path;
+        std::string includer;
+        std::size_t line = 0;
+    };
+    const std::optional<UnknownFile>& Unknown() const { return unknown_; }
+
 private:
     // Where an include leads, and the identity of that file, worked out once.
     struct Target {
@@ -49,9 +58,11 @@ private:
     std::optional<Fatal> WalkIncludes(Walk first);
     // Prints "Parsing file ", scans the text and decides each include line.
     Walk Parse(File& file);
-    std::optional<Target> Resolve(const File& file, IncludeRecord& include) const;
-    bool Matches(const PathPatterns& patterns, const Waypath::Path& path,
-                 const std::string& identity) const;
+    std::optional<Target> Resolve(const File& file, IncludeRecord& include);
+    // Notes in `matched` which of the patterns matched.
+    bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
+                 const Waypath::Path& path, const std::string& identity) const;
+    void NoteUnmatchedPatterns();
     // A record just made, and whether its text could be read.
     struct Created {
         File* file = nullptr;
@@ -67,8 +78,13 @@ private:
     IncludeSearch search_;
     PathPatterns inlinePatterns_;
     PathPatterns keepPatterns_;
+    std::vector<std::string> inlinePatternTexts_;
+    std::vector<std::string> keepPatternTexts_;
+    std::vector<bool> inlineMatched_;
+    std::vector<bool> keepMatched_;
     ScanOptions scanOptions_;
     bool angleIncludes_ = false;
     bool linePoints_ = false;
     LoadResult result_;
+    std::optional<UnknownFile> unknown_;
 };

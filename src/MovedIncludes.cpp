@@ -3,30 +3,97 @@
 #include "Console.h"
 #include "File.h"
 
-void MovedIncludes::Warn(const File& file) {
-    for (std::size_t i = 0; i < file.scan.includes.size(); ++i) {
-        for (const std::string_view warning : Moves(file, i)) {
-            Console::Warn(warning, file.path, file.scan.includes[i].rawLine);
+std::optional<Move> MovedIncludes::Moves(const File& file, std::size_t index, CodeBase& code) {
+    const IncludeRecord& include = file.scan.includes[index];
+    if (include.action != IncludeAction::FOLLOWED || include.file == nullptr) {
+        return std::nullopt;
+    }
+    Move move;
+    move.moved = include.file;
+    if (include.file->type == SOURCE) {
+        if (file.type != SOURCE) {
+            return std::nullopt;
+        }
+        move.kind = Move::Kind::SOURCE_APART;
+        return move;
+    }
+    if (include.file->type != HEADER) {
+        return std::nullopt;
+    }
+    const IncludeContext& context = include.context;
+    if (code.InPlainBraces(file, include)) {
+        move.kind = Move::Kind::OUT_OF_BRACES;
+        return move;
+    }
+    if (file.type == HEADER && context.afterCode) {
+        move.kind = Move::Kind::ABOVE_CODE;
+        return move;
+    }
+    if (context.afterDefine) {
+        for (CodeBase::MacroChange& change : code.ChangesBefore(file, include.rawLine)) {
+            if (const File* reader = code.Reader(*include.file, change.name)) {
+                move.kind = Move::Kind::ABOVE_MACRO;
+                move.change = std::move(change);
+                move.reader = reader;
+                return move;
+            }
+        }
+    }
+    if (code.IsRepeat(file, index)) {
+        move.kind = Move::Kind::REPEATED;
+        return move;
+    }
+    return std::nullopt;
+}
+
+void MovedIncludes::Warn(const File& file, CodeBase& code) {
+    for (std::size_t index = 0; index < file.scan.includes.size(); ++index) {
+        if (const std::optional<Move> move = Moves(file, index, code)) {
+            Console::Warning(file.path, file.scan.includes[index].rawLine,
+                             Text(file, *move, code), "--warn-moved");
         }
     }
 }
 
-std::vector<std::string_view> MovedIncludes::Moves(const File& file, std::size_t index) {
-    std::vector<std::string_view> moves;
-    const IncludeRecord& include = file.scan.includes[index];
-    if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
-        include.file->type != HEADER) {
-        return moves;
+std::string MovedIncludes::DefineValue(const CodeBase::MacroChange& change) {
+    return std::string(change.name) + "=" + change.value;
+}
+
+std::string MovedIncludes::Text(const File& file, const Move& move, const CodeBase& code) {
+    const std::string moved = move.moved->path.ToString();
+    const std::string inlineIt = "--inline " + code.PatternFor(*move.moved);
+    switch (move.kind) {
+        case Move::Kind::OUT_OF_BRACES:
+            return moved + " is merged outside the braces this include stands in; " + inlineIt +
+                   " keeps its text here";
+        case Move::Kind::ABOVE_CODE:
+            return moved + " is merged above the code before this include; " + inlineIt +
+                   " keeps its text here";
+        case Move::Kind::ABOVE_MACRO: {
+            const CodeBase::MacroChange& change = move.change;
+            std::string text = moved + " is merged above the " +
+                               (change.undef ? "#undef" : "#define") + " of " +
+                               std::string(change.name) + " on line " +
+                               std::to_string(change.line) + ", which " +
+                               (move.reader == move.moved ? std::string("it")
+                                                          : move.reader->path.ToString()) +
+                               " tests; ";
+            if (change.undef || change.complex) {
+                return text + inlineIt + " keeps its text here";
+            }
+            return text + "-D " + DefineValue(change) + " defines it for the whole merge";
+        }
+        case Move::Kind::REPEATED:
+            return moved + " has no include guard and is read again here, but merged once; " +
+                   inlineIt + " keeps its text at each include";
+        case Move::Kind::SOURCE_APART: {
+            const std::string text = moved + " is a source and is merged as a block of its own";
+            if (code.Before(file, *move.moved)) {
+                return text + " after " + file.path.ToString() + ", not here; name " + moved +
+                       " before " + file.path.ToString() + " with --in";
+            }
+            return text + " before " + file.path.ToString() + ", not here";
+        }
     }
-    const IncludeContext& context = include.context;
-    if (context.braceDepth > 0) {
-        moves.emplace_back("Warning! Include inside braces moves out of them! Path: ");
-    }
-    if (file.type == HEADER && context.afterCode) {
-        moves.emplace_back("Warning! Include after code moves above that code! Path: ");
-    }
-    if (context.afterDefine) {
-        moves.emplace_back("Warning! Include after a #define or #undef moves above it! Path: ");
-    }
-    return moves;
+    return std::string();
 }

@@ -1,22 +1,44 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
-#include <vector>
+#include <optional>
+#include <string>
+
+#include "CodeBase.h"
 
 class File;
 
-// With --warn-moved, points out each include of a header that the merge moves away from the
-// context it stands in: the header's text goes to the top of the merged header, above
-// everything of the including file.
+// How the merge moves the file that an include line names away from where the line stands.
+struct Move {
+    enum class Kind {
+        OUT_OF_BRACES,  // out of a function, class or namespace body (extern "C" is no body)
+        ABOVE_CODE,     // above code of the header that includes it
+        ABOVE_MACRO,    // above a #define or #undef of a macro it, or a file it reaches, tests
+        REPEATED,       // a header without a guard, read again here by the preprocessor
+        SOURCE_APART,   // a source, merged as a block of its own
+    };
+    Kind kind = Kind::OUT_OF_BRACES;
+    const File* moved = nullptr;
+    // ABOVE_MACRO: the change the file is moved above, and the file that tests the macro.
+    CodeBase::MacroChange change;
+    const File* reader = nullptr;
+};
+
+// Points out, with --warn-moved, each include line whose file the merge takes away from the
+// context it stands in: a header's text goes to the top of the merged header, above
+// everything of the including file, and a source's text to its own place in the merged
+// source.
 class MovedIncludes {
 public:
-    // For each include of a header, in line order, one warning line on standard error for
-    // each way it is moved: out of braces (a function, class or namespace body); above code of
-    // the header that includes it; above a #define or #undef that came before it.
-    static void Warn(const File& file);
-    // The warning texts (up to "Path: ") of the include at `index` of the file's scan, in the
-    // order above; none for an include that does not lead to a loaded header. The graph marks
-    // the includes that have any.
-    static std::vector<std::string_view> Moves(const File& file, std::size_t index);
+    // Whether and how include line `index` of `file` moves: the one decision that the warning
+    // and the suggestions go by. One move per line, the first of the kinds above that holds.
+    static std::optional<Move> Moves(const File& file, std::size_t index, CodeBase& code);
+
+    // One warning line on standard error for each include line of the file that moves.
+    static void Warn(const File& file, CodeBase& code);
+
+    // The warning's text: what happens, then the option that handles it where there is one.
+    static std::string Text(const File& file, const Move& move, const CodeBase& code);
+    // The -D value that gives the macro the value the file gives it: "NAME=VALUE".
+    static std::string DefineValue(const CodeBase::MacroChange& change);
 };

@@ -24,6 +24,7 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--warn-conditional", "", OptionKind::Flag},
         {"--warn-moved", "", OptionKind::Flag},
         {"--list", "", OptionKind::Flag},
+        {"--suggest", "", OptionKind::Flag},
         {"--list-format", "", OptionKind::Single},
         {"--quiet", "-q", OptionKind::Flag},
         {"--strict", "", OptionKind::Flag},

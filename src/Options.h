@@ -43,6 +43,8 @@ struct Options {
     bool strict = false;
     bool exactIncludes = false;
     bool angleIncludes = false;
+    // Print the options the code base needs instead of merging.
+    bool suggest = false;
     bool privateHeaders = false;
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;

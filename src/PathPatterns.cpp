@@ -24,6 +24,7 @@ std::vector<std::string_view> SegmentsOf(std::string_view text) {
 PathPatterns::PathPatterns(const std::vector<std::string>& patterns) {
     for (const std::string& text : patterns) {
         Pattern pattern;
+        pattern.given = static_cast<std::size_t>(&text - patterns.data());
         pattern.anchored = !text.empty() && text.front() == '/';
         for (const std::string_view segment : SegmentsOf(text)) {
             pattern.segments.emplace_back(segment);
@@ -42,19 +43,34 @@ bool PathPatterns::Matches(std::string_view path) const {
     const bool absolute = !path.empty() && path.front() == '/';
     const std::vector<std::string_view> segments = SegmentsOf(path);
     return std::any_of(patterns_.begin(), patterns_.end(), [&](const Pattern& pattern) {
-        if (pattern.segments.size() > segments.size()) {
-            return false;
-        }
-        if (pattern.anchored && (!absolute || pattern.segments.size() != segments.size())) {
-            return false;
-        }
-        const std::size_t first = segments.size() - pattern.segments.size();
-        return std::equal(pattern.segments.begin(), pattern.segments.end(),
-                          segments.begin() + static_cast<std::ptrdiff_t>(first),
-                          [](const std::string& wanted, std::string_view segment) {
-                              return SegmentMatches(segment, wanted);
-                          });
+        return PatternMatches(pattern, segments, absolute);
     });
+}
+
+void PathPatterns::MarkMatches(std::string_view path, std::vector<bool>& matched) const {
+    const bool absolute = !path.empty() && path.front() == '/';
+    const std::vector<std::string_view> segments = SegmentsOf(path);
+    for (const Pattern& pattern : patterns_) {
+        if (PatternMatches(pattern, segments, absolute)) {
+            matched[pattern.given] = true;
+        }
+    }
+}
+
+bool PathPatterns::PatternMatches(const Pattern& pattern,
+                                  const std::vector<std::string_view>& segments, bool absolute) {
+    if (pattern.segments.size() > segments.size()) {
+        return false;
+    }
+    if (pattern.anchored && (!absolute || pattern.segments.size() != segments.size())) {
+        return false;
+    }
+    const std::size_t first = segments.size() - pattern.segments.size();
+    return std::equal(pattern.segments.begin(), pattern.segments.end(),
+                      segments.begin() + static_cast<std::ptrdiff_t>(first),
+                      [](const std::string& wanted, std::string_view segment) {
+                          return SegmentMatches(segment, wanted);
+                      });
 }
 
 bool PathPatterns::SegmentMatches(std::string_view segment, std::string_view pattern) {

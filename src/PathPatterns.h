@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ public:
     bool Empty() const { return patterns_.empty(); }
     // Whether any pattern matches the path text.
     bool Matches(std::string_view path) const;
+    // Sets matched[i] for each pattern i of the list given that matches the path text;
+    // `matched` has one entry per pattern given.
+    void MarkMatches(std::string_view path, std::vector<bool>& matched) const;
 
     // One segment against one pattern segment.
     static bool SegmentMatches(std::string_view segment, std::string_view pattern);
@@ -24,6 +28,9 @@ private:
     struct Pattern {
         bool anchored = false;  // began with "/": the whole path must match
         std::vector<std::string> segments;
+        std::size_t given = 0;  // its place in the list given
     };
+    static bool PatternMatches(const Pattern& pattern,
+                               const std::vector<std::string_view>& segments, bool absolute);
     std::vector<Pattern> patterns_;
 };

@@ -1,6 +1,7 @@
 #include "Tool.h"
 
 #include "ArgloomInstance.h"
+#include "CodeBase.h"
 #include "ArgumentsOrFatal.h"
 #include "CommandLineCheck.h"
 #include "ConditionalIncludes.h"
@@ -14,18 +15,33 @@
 #include "Merger.h"
 #include "MovedIncludes.h"
 #include "ResponseFiles.h"
+#include "Suggestions.h"
 #include "Usage.h"
 
 namespace {
 
 void WarnAboutIncludes(const Options& options, const LoadResult& loaded) {
+    if (!options.warnConditional && !options.warnMoved) {
+        return;
+    }
+    CodeBase code(loaded);
     for (const auto& file : loaded.files.GetAllFiles()) {
         if (options.warnConditional) {
-            ConditionalIncludes::Warn(*file);
+            ConditionalIncludes::Warn(*file, code);
         }
         if (options.warnMoved) {
-            MovedIncludes::Warn(*file);
+            MovedIncludes::Warn(*file, code);
         }
+    }
+}
+
+// A pattern that matched nothing can only be a typo, so it is named even without a warning
+// option.
+void WarnAboutUnmatchedPatterns(const LoadResult& loaded) {
+    for (const LoadResult::UnmatchedPattern& unmatched : loaded.unmatchedPatterns) {
+        Console::Warning("twofold",
+                         unmatched.option + " " + unmatched.pattern + " matched no included file",
+                         "");
     }
 }
 
@@ -44,6 +60,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
         return Fatal::Silent();
     }
+    WarnAboutUnmatchedPatterns(loaded);
     WarnAboutIncludes(options, loaded);
     // Written before the header order is checked: a cycle is when the graph helps most.
     if (options.graphFile) {
@@ -89,6 +106,9 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
     if (std::optional<Fatal> fatal =
             Cmdline::ReadOptions(std::get<std::vector<std::string>>(checked), options)) {
         return fatal;
+    }
+    if (options.suggest) {
+        return Suggestions::Run(options, given);
     }
     return Run(options);
 }

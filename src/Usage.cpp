@@ -80,10 +80,14 @@ Options:
                            Default: off
   --warn-conditional       Warn about each quoted include that stands inside
                            #if/#ifdef/#ifndef ... #endif. Default: off
-  --warn-moved             Warn about each quoted include of a header that the
-                           merge moves away from its context. Default: off
+  --warn-moved             Warn about each include of a header that the merge
+                           moves away from its context, and about a source
+                           included by a source. Default: off
   --list                   Print the source files in load order and the headers
                            in merge order; write nothing. Default: off
+  --suggest                Find the options the code base needs; print each
+                           with the place that shows it, then the command line
+                           with them; write nothing. Default: off
   --list-format FORMAT     With --list: text, or json for one JSON document
                            with every file and include line. Default: text
   --graph FILE             Write the include graph as a Graphviz dot file,
@@ -108,6 +112,7 @@ Exit status:
   0    the outputs were written (an included file that cannot be opened or
        read is reported and merged as empty), or help, version or list was
        printed
+  1    --suggest found a problem that no option handles
   14   --in is missing
   15   an option was given more values than it takes
   255  the run could not go on: an unknown option, a stray value, an option

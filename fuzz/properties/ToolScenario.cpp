@@ -428,7 +428,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
                            StartsWith(line, "Fail! Unable to read ifilestream! Path: ") ||
                            StartsWith(line, "Fail! Reason: ") ||
                            StartsWith(line, "Fail! Included from: ") ||
-                           StartsWith(line, "Warning! "),
+                           line.find(": warning: ") != std::string_view::npos,
                        "status 0 after " + Quote(line));
         // A strict run ends on any file it could not read.
         verdict.Expect(

@@ -44,7 +44,8 @@ inline std::string MergeLines(const std::string& out = "merged") {
 inline std::string UnknownExtension(const std::string& path) {
     return "Fail! File extension unknown #1! Path: " + path +
            "\nFail! Register its extension with --file-extensions-source or "
-           "--file-extensions-header.\n";
+           "--file-extensions-header (a list given replaces the default one), or with "
+           "--file-extensions-inline.\n";
 }
 
 inline std::string Reason(const std::string& reason) {

@@ -92,25 +92,26 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
 
 const std::vector<e2e::FixtureFile> kTree = {
     {"main.cpp", "#define X 1\n#include \"a.h\"\n#include \"gone.h\"\n"},
-    {"a.h", "int a;\n"},
+    {"a.h", "#ifdef X\nint a;\n#endif\n"},
 };
 const std::vector<std::string> kArgs = {"-q", "--warn-moved", "-i", "main.cpp"};
+const std::string kWarning =
+    " a.h is merged above the #define of X on line 1, which it tests; -D X=1 defines it for the "
+    "whole merge [--warn-moved]\n";
 
 std::string Painted() {
     return kRed + "Fail!" + kPlain + " Unable to open ifilestream! Path: gone.h\n" + kRed +
            "Fail!" + kPlain + " Reason: No such file or directory\n" + kRed + "Fail!" + kPlain +
-           " Included from: main.cpp:3\n" + kMagenta + "Warning!" + kPlain +
-           " Include after a #define or #undef moves above it! Path: main.cpp:2\n" + kMagenta +
-           "Warning!" + kPlain +
-           " Include after a #define or #undef moves above it! Path: main.cpp:3\n";
+           " Included from: main.cpp:3\n" + "main.cpp:2: " + kMagenta + "warning:" + kPlain +
+           kWarning;
 }
 
 std::string Plain() {
     return "Fail! Unable to open ifilestream! Path: gone.h\n"
            "Fail! Reason: No such file or directory\n"
            "Fail! Included from: main.cpp:3\n"
-           "Warning! Include after a #define or #undef moves above it! Path: main.cpp:2\n"
-           "Warning! Include after a #define or #undef moves above it! Path: main.cpp:3\n";
+           "main.cpp:2: warning:" +
+           kWarning;
 }
 
 TEST(Color, OnATerminalPrefixesArePaintedUnlessTurnedOff) {

@@ -34,3 +34,34 @@ TEST(BundledExample, MergedFilesCompileLinkAndRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A code base whose includes all mean "this file needs that header" needs no option and
+// gives no warning.
+TEST(BundledExample, GetsNoSuggestionAndNoWarning) {
+    e2e::TempDir dir;
+    const std::string example = std::string(TWOFOLD_SOURCE_DIR) + "/examples/geometry/";
+    const std::vector<std::string> inputs = {"-i", example + "app/main.cpp",
+                                             example + "core/vec2.cpp",
+                                             example + "shapes/circle.cpp",
+                                             example + "shapes/polygon.cpp"};
+    std::vector<std::string> suggest = {"--suggest"};
+    suggest.insert(suggest.end(), inputs.begin(), inputs.end());
+    const e2e::RunResult suggested = e2e::RunProgram(TWOFOLD_BINARY, suggest, dir.Path());
+    EXPECT_TRUE(suggested.exited && suggested.status == 0) << suggested.Describe();
+    std::string commandLine = "twofold";
+    for (const std::string& input : inputs) {
+        commandLine += " " + input;
+    }
+    EXPECT_EQ(suggested.out, commandLine + "\n");
+    EXPECT_EQ(suggested.err, "");
+
+    std::vector<std::string> warn = {"-q", "--list", "--warn-moved", "--warn-conditional"};
+    warn.insert(warn.end(), inputs.begin(), inputs.end());
+    const e2e::RunResult warned = e2e::RunProgram(TWOFOLD_BINARY, warn, dir.Path());
+    EXPECT_TRUE(warned.exited && warned.status == 0) << warned.Describe();
+    EXPECT_EQ(warned.err, "");
+}
+
+}  // namespace

@@ -17,8 +17,14 @@ namespace {
 
 using namespace e2e;
 
-std::string ConditionalWarning(const std::string& where) {
-    return "Warning! Quoted include inside a conditional block! Path: " + where + "\n";
+std::string ConditionalWarning(const std::string& where, const std::string& file) {
+    return where + ": warning: the merge takes " + file +
+           " out of the conditional block this include stands in; --inline " + file +
+           " keeps its text inside it [--warn-conditional]\n";
+}
+
+std::string MovedWarning(const std::string& where, const std::string& text) {
+    return where + ": warning: " + text + " [--warn-moved]\n";
 }
 
 std::vector<ToolCase> QuietCases() {
@@ -197,7 +203,8 @@ std::vector<ToolCase> WarnConditionalCases() {
                     {"e.h", ""}})
             .Run({"-q", "--warn-conditional", "-i", "main.cpp"})
             .Prints("")
-            .Complains(ConditionalWarning("main.cpp:4") + ConditionalWarning("main.cpp:6"))
+            .Complains(ConditionalWarning("main.cpp:4", "b.h") +
+                       ConditionalWarning("main.cpp:6", "c.h"))
             .Writes({{"merged.cpp",
                       "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#ifdef USE_B\n"
                       "#  if LEVEL > 1\n#  endif\n#endif\n#include <vector>\n\n"}}),
@@ -233,6 +240,19 @@ std::vector<ToolCase> WholePairCases() {
 
 std::vector<ToolCase> InlineAndKeepCases() {
     return {
+        ToolCase("an inline or keep pattern that matches no included file is named as a typo")
+            .Given({{"main.cpp", "#include \"a.h\"\n#include \"t.h\"\nint main() {}\n"},
+                    {"a.h", "int a;\n"},
+                    {"t.h", "int t;\n"}})
+            .Run({"--inline", "nosuch.h", "t.h", "--keep", "a.h", "nosuch.c", "-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Loaded("t.h") + MergeLines())
+            .Complains("twofold: warning: --inline nosuch.h matched no included file\n"
+                       "twofold: warning: --keep nosuch.c matched no included file\n")
+            .Writes({{"merged.h", "#pragma once\n"},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#include \"a.h\"\n"
+                      "int t;\nint main() {}\n\n"}}),
+
         ToolCase("inline files that include each other end the run naming the circle")
             .Given({{"main.cpp", "#include \"a.inc\"\n"},
                     {"a.inc", "int a;\n#include \"b.inc\"\n"},
@@ -341,7 +361,7 @@ std::vector<ToolCase> WarnConditionalStaysCases() {
 
 std::vector<ToolCase> WarnMovedCases() {
     return {
-        ToolCase("warn moved names each include of a header moved out of its context")
+        ToolCase("warn moved names each include line of a header moved out of its context once")
             .Given({{"main.cpp",
                      "#define FAST 1\n"
                      "#include \"a.h\"\n"
@@ -350,18 +370,161 @@ std::vector<ToolCase> WarnMovedCases() {
                      "#include \"body.inl\"\n"
                      "}\n"},
                     {"a.h", "#ifndef A_H\n#define A_H\nint a;\n#include \"b.h\"\n#endif\n"},
-                    {"b.h", "int b;\n"},
+                    {"b.h", "#if FAST\nint b;\n#endif\n"},
                     {"table.h", "int t;\n"},
                     {"body.inl", "return 0;\n"}})
             .Run({"-q", "--warn-moved", "--file-extensions-inline", "inl", "-i", "main.cpp"})
-            .Complains(
-                "Warning! Include after a #define or #undef moves above it! Path: main.cpp:2\n"
-                "Warning! Include inside braces moves out of them! Path: main.cpp:4\n"
-                "Warning! Include after a #define or #undef moves above it! Path: main.cpp:4\n"
-                "Warning! Include after code moves above that code! Path: a.h:4\n")
+            .Complains(MovedWarning("main.cpp:2",
+                                    "a.h is merged above the #define of FAST on line 1, which "
+                                    "b.h tests; -D FAST=1 defines it for the whole merge") +
+                       MovedWarning("main.cpp:4",
+                                    "table.h is merged outside the braces this include stands "
+                                    "in; --inline table.h keeps its text here") +
+                       MovedWarning("a.h:4",
+                                    "b.h is merged above the code before this include; --inline "
+                                    "b.h keeps its text here"))
             .Writes({{"merged.cpp",
                       "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#define FAST 1\n"
                       "int main() {\nreturn 0;\n}\n\n"}}),
+
+        ToolCase("warn moved leaves out extern C blocks and defines that no moved header tests")
+            .Given({{"main.cpp",
+                     "#define UNUSED 1\n"
+                     "#undef OTHER\n"
+                     "#include \"a.h\"\n"
+                     "#ifdef __cplusplus\n"
+                     "extern \"C\" {\n"
+                     "#endif\n"
+                     "#include \"c.h\"\n"
+                     "#ifdef __cplusplus\n"
+                     "}\n"
+                     "#endif\n"
+                     "int main() { return a + c; }\n"},
+                    {"a.h", "#ifdef FAST\nint a = 1;\n#else\nint a = 0;\n#endif\n"},
+                    {"c.h",
+                     "#pragma once\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                     "int c;\n#include \"d.h\"\n#ifdef __cplusplus\n}\n#endif\n"},
+                    {"d.h", "#pragma once\nint d;\n"}})
+            .Run({"-q", "--warn-moved", "-i", "main.cpp"})
+            .Complains(MovedWarning("c.h:6",
+                                    "d.h is merged above the code before this include; --inline "
+                                    "d.h keeps its text here")),
+
+        ToolCase("warn moved names a header without a guard that one source reads twice")
+            .Given({{"main.cpp", "#include \"t.h\"\n#include \"u.h\"\n#include \"g.h\"\n"},
+                    {"other.cpp", "#include \"g.h\"\n"},
+                    {"t.h", "#pragma once\n#include \"w.h\"\n"},
+                    {"u.h", "#ifndef U_H\n#define U_H\n#include \"w.h\"\n#endif\n"},
+                    {"w.h", "W_ITEM(1)\n"},
+                    {"g.h", "int g;\n"}})
+            .Run({"-q", "--warn-moved", "-i", "main.cpp", "other.cpp"})
+            .Complains(MovedWarning("u.h:3",
+                                    "w.h has no include guard and is read again here, but merged "
+                                    "once; --inline w.h keeps its text at each include")),
+
+        ToolCase("warn moved names a source included by a source loaded before it")
+            .Given({{"lib.cpp", "#define BASE_ONLY\n#include \"base.cpp\"\nint lib;\n"},
+                    {"base.cpp", "int base;\n"}})
+            .Run({"-q", "--warn-moved", "-i", "lib.cpp"})
+            .Complains(MovedWarning("lib.cpp:2",
+                                    "base.cpp is a source and is merged as a block of its own "
+                                    "after lib.cpp, not here; name base.cpp before lib.cpp with "
+                                    "--in"))
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** lib.cpp ***/\n\n#define BASE_ONLY\n"
+                      "int lib;\n\n\n/*** base.cpp ***/\n\nint base;\n\n"}}),
+
+        ToolCase("warn moved names a source included by a source loaded after it")
+            .Given({{"lib.cpp", "#include \"base.cpp\"\nint lib;\n"}, {"base.cpp", "int base;\n"}})
+            .Run({"-q", "--warn-moved", "-i", "base.cpp", "lib.cpp"})
+            .Complains(MovedWarning("lib.cpp:1",
+                                    "base.cpp is a source and is merged as a block of its own "
+                                    "before lib.cpp, not here")),
+
+        ToolCase("warn moved names every include of a header that cannot be opened")
+            .Given({{"h.h", "int x;\n#include \"gone.h\"\n#include \"gone.h\"\n"}})
+            .Run({"-q", "--warn-moved", "-i", "h.h"})
+            .Complains(CannotOpen("gone.h") + IncludedFrom("h.h", 2) +
+                       MovedWarning("h.h:2",
+                                    "gone.h is merged above the code before this include; "
+                                    "--inline gone.h keeps its text here") +
+                       MovedWarning("h.h:3",
+                                    "gone.h is merged above the code before this include; "
+                                    "--inline gone.h keeps its text here")),
+
+        ToolCase("warn moved and warn conditional say nothing about top-of-file includes")
+            .Given({{"main.cpp", "#include \"a.h\"\n#include \"b.h\"\nint main() {}\n"},
+                    {"a.h", "#ifndef A_H\n#define A_H\n#include \"b.h\"\nint a;\n#endif\n"},
+                    {"b.h", "#pragma once\nint b;\n"}})
+            .Run({"-q", "--warn-moved", "--warn-conditional", "-i", "main.cpp"})
+            .Complains(""),
+    };
+}
+
+std::vector<ToolCase> WarnUnopenedCases() {
+    return {
+        ToolCase("warn conditional names every include of a file that cannot be opened")
+            .Given({{"m.cpp", "#ifdef X\n#include \"gone.h\"\n#include \"gone.h\"\n#endif\n"}})
+            .Run({"-q", "--warn-conditional", "-i", "m.cpp"})
+            .Complains(CannotOpen("gone.h") + IncludedFrom("m.cpp", 2) +
+                       ConditionalWarning("m.cpp:2", "gone.h") +
+                       ConditionalWarning("m.cpp:3", "gone.h")),
+
+        ToolCase("warn conditional never names an inline file, also one that cannot be opened")
+            .Given({{"m.cpp", "#ifdef X\n#include \"gone.inl\"\n#include \"gone.inl\"\n#endif\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "--warn-conditional", "-i", "m.cpp"})
+            .Complains(CannotOpen("gone.inl") + IncludedFrom("m.cpp", 2)),
+    };
+}
+
+std::vector<ToolCase> SuggestCases() {
+    return {
+        ToolCase(
+            "suggest prints each option with its place and the command line and writes nothing")
+            .Given({{"src/ops.cpp",
+                     "#define OPS_CORE\n#include \"ops.h\"\nint apply(int op) {\n"
+                     "    static const int table[] = {\n#include \"tab.h\"\n    };\n"
+                     "    return table[op];\n}\n"},
+                    {"src/ops.h", "#pragma once\n#ifdef OPS_CORE\nint apply(int op);\n#endif\n"},
+                    {"src/tab.h", "1, 2,\n"}})
+            .Run({"--suggest", "-i", "src/ops.cpp"})
+            .Prints("src/ops.cpp:1: defines OPS_CORE before including src/ops.h, and src/ops.h "
+                    "tests it: -D OPS_CORE=\n"
+                    "src/ops.cpp:5: includes src/tab.h inside braces: --inline tab.h\n"
+                    "twofold -i src/ops.cpp -D OPS_CORE= --inline tab.h\n")
+            .Complains("")
+            .WritesNothing(),
+
+        ToolCase("suggest names a source included by a source first among the inputs")
+            .Given({{"lib.cpp", "#include \"base.cpp\"\nint lib() { return base(); }\n"},
+                    {"base.cpp", "static int base() { return 1; }\n"}})
+            .Run({"-q", "-i", "lib.cpp", "--suggest"})
+            .Prints("lib.cpp:1: includes the source base.cpp, which is merged after it: name "
+                    "base.cpp before lib.cpp in --in\n"
+                    "twofold -q -i base.cpp lib.cpp\n")
+            .WritesNothing(),
+
+        ToolCase("suggest names what no option handles and ends with status 1")
+            .Given({{"a.cpp", "#define LEVEL 1\n#include \"h.h\"\n"},
+                    {"b.cpp", "#define LEVEL 2\n#include \"h.h\"\n"},
+                    {"h.h", "#pragma once\n#if LEVEL > 1\nint deep();\n#endif\n"},
+                    {"c.cpp", "#include \"x.h\"\n"},
+                    {"x.h", "#include \"y.h\"\n"},
+                    {"y.h", "#include \"x.h\"\n"}})
+            .Run({"--suggest", "-i", "a.cpp", "b.cpp", "c.cpp"})
+            .Prints("a.cpp:1: defines LEVEL before including h.h, and h.h tests it: -D LEVEL=1\n"
+                    "b.cpp:1: gives LEVEL another value than -D LEVEL=1: no option handles this\n"
+                    "twofold: the suggested command line still fails with \"Fail! Header include "
+                    "cycle! Path: x.h\": no option handles this\n"
+                    "twofold -i a.cpp b.cpp c.cpp -D LEVEL=1\n")
+            .Complains("")
+            .Exits(1)
+            .WritesNothing(),
+
+        ToolCase("suggest quotes an argument that a shell would split")
+            .Given({{"my lib/main.cpp", "int main() {}\n"}})
+            .Run({"--suggest", "-i", "my lib/main.cpp"})
+            .Prints("twofold -i 'my lib/main.cpp'\n"),
     };
 }
 
@@ -461,6 +624,8 @@ std::vector<ToolCase> OutputShapeCases() {
             .Run({"-q", "-i", "a.cpp", "-D", "99999999999999999999", "-I", "99999999999999999999",
                   "--keep", "99999999999999999999", "--inline", "99999999999999999999",
                   "--file-extensions-inline", "99999999999999999999"})
+            .Complains("twofold: warning: --inline 99999999999999999999 matched no included file\n"
+                       "twofold: warning: --keep 99999999999999999999 matched no included file\n")
             .Writes({{"merged.h", "#pragma once\n#define 99999999999999999999 1\n"}}),
 
         ToolCase("defines follow pragma once in the order given, as a compiler reads them")
@@ -534,6 +699,8 @@ INSTANTIATE_TEST_SUITE_P(InlineAndKeep, Options, ::testing::ValuesIn(InlineAndKe
 INSTANTIATE_TEST_SUITE_P(WarnConditionalStays, Options,
                          ::testing::ValuesIn(WarnConditionalStaysCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnMoved, Options, ::testing::ValuesIn(WarnMovedCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(WarnUnopened, Options, ::testing::ValuesIn(WarnUnopenedCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Suggest, Options, ::testing::ValuesIn(SuggestCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Strict, Options, ::testing::ValuesIn(StrictCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(OutputShape, Options, ::testing::ValuesIn(OutputShapeCases()), CaseName);

@@ -94,6 +94,17 @@ struct PatternCase {
         output = std::move(text);
         return *this;
     }
+    // --suggest, given these options, names exactly the rest of the pattern's options.
+    PatternCase& SuggestedFrom(std::vector<std::string> givenOptions) {
+        suggestFrom = std::move(givenOptions);
+        return *this;
+    }
+    // Nothing in the code shows the need (a file the build writes again later, a choice of
+    // public API).
+    PatternCase& NotSuggested() {
+        suggested = false;
+        return *this;
+    }
     PatternCase& Without(std::vector<std::string> toolOptions, FaultStage stage,
                          std::string symptom) {
         fault = Fault{std::move(toolOptions), stage, std::move(symptom)};
@@ -113,6 +124,8 @@ struct PatternCase {
     std::string output;
     std::vector<std::string> headerInputs;  // merged only
     Fault fault;
+    std::vector<std::string> suggestFrom;
+    bool suggested = true;
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
@@ -173,9 +186,11 @@ struct MergedBuild {
     std::optional<RunResult> program;  // absent when the compile failed
 };
 
-MergedBuild BuildMerged(const PatternCase& c, const std::vector<std::string>& options,
-                        const e2e::TempDir& tree, const e2e::TempDir& pair) {
-    MergedBuild build{Merge(c, options, tree, pair), std::nullopt, std::nullopt};
+// The merge has run already; `options` are those it ran with.
+MergedBuild BuildAfterMerge(const PatternCase& c, RunResult merge,
+                            const std::vector<std::string>& options, const e2e::TempDir& tree,
+                            const e2e::TempDir& pair) {
+    MergedBuild build{std::move(merge), std::nullopt, std::nullopt};
     e2e::WriteTree(tree.Path(), c.regenerated);
     if (!Succeeded(build.merge)) {
         return build;
@@ -196,6 +211,11 @@ MergedBuild BuildMerged(const PatternCase& c, const std::vector<std::string>& op
         build.program = e2e::RunProgram(pair.Join("program"), {}, pair.Path());
     }
     return build;
+}
+
+MergedBuild BuildMerged(const PatternCase& c, const std::vector<std::string>& options,
+                        const e2e::TempDir& tree, const e2e::TempDir& pair) {
+    return BuildAfterMerge(c, Merge(c, options, tree, pair), options, tree, pair);
 }
 
 std::vector<PatternCase> Cases() {
@@ -337,6 +357,8 @@ int main() { std::printf("%d %d\n", min3(7, 3, 5), MIN(2, 9)); }
 )"}})
             .AlsoNames({"lib/lib.h"})
             .Merge({"lib/lib.cpp"}, {"--private-headers"})
+            // Which headers are the public API is the library's choice, not the code's.
+            .NotSuggested()
             .AlsoCompiles({"app/main.cpp"})
             .OrdinaryFlags({"-I", "lib"})
             .Prints("3 2\n")
@@ -435,6 +457,7 @@ inline int b() { return 41; }
 int main() { std::printf("%d\n", a()); }
 )"}})
             .Merge({"src/main.cpp"}, {"--angle-includes", "-I", "include"})
+            .SuggestedFrom({"-I", "include"})
             .OrdinaryFlags({"-I", "include"})
             .Prints("42\n")
             .Without({"-I", "include"}, FaultStage::Compile, "lib/a.h: No such file or directory"),
@@ -469,6 +492,7 @@ int main() { std::printf("%d\n", lib_answer()); }
 int main() { std::printf("version %s\n", LIB_VERSION); }
 )"}})
             .Merge({"src/main.cpp"}, {"-I", "gen", "--keep", "config.h"})
+            .NotSuggested()
             .RegeneratedAfterMerge({{"gen/config.h", R"(#pragma once
 #define LIB_VERSION "2.0"
 )"}})
@@ -540,6 +564,83 @@ int main(void) {
             .Prints("4\n")
             .Without({"--exact-includes", "--out-source-ext", "c"}, FaultStage::Merge,
                      "Fail! Header file includes a source file! Path: hash.h"),
+
+        // Each include reads the list again under another definition of the item macro.
+        PatternCase(
+            "a header without a guard read twice under different macros expands at each include")
+            .Given({{"items.h", R"(ITEM(one, 1)
+ITEM(two, 2)
+)"},
+                    {"names.h", R"(#pragma once
+#define ITEM(name, value) #name,
+static const char* const kNames[] = {
+#include "items.h"
+};
+#undef ITEM
+)"},
+                    {"values.h", R"(#pragma once
+#define ITEM(name, value) value,
+static const int kValues[] = {
+#include "items.h"
+};
+#undef ITEM
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "names.h"
+#include "values.h"
+int main() { std::printf("%s=%d %s=%d\n", kNames[0], kValues[0], kNames[1], kValues[1]); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "items.h"})
+            .Prints("one=1 two=2\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
+        PatternCase("sources with an extension outside the default list are registered")
+            .Given({{"util.h", R"(#pragma once
+int twice(int x);
+)"},
+                    {"util.cc", R"(#include "util.h"
+int twice(int x) { return 2 * x; }
+)"},
+                    {"main.cc", R"(#include <cstdio>
+#include "util.h"
+int main() { std::printf("%d\n", twice(21)); }
+)"}})
+            .Merge({"main.cc", "util.cc"},
+                   {"--file-extensions-source", "cpp", "c", "c++", "cxx", "cc"})
+            .Prints("42\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: main.cc"),
+
+        // The build never defines the switch; the generated file does not exist.
+        PatternCase("an absent optional include with an unknown extension stays as written")
+            .Given({{"main.cpp", R"(#include <cstdio>
+#ifdef WITH_TABLES
+#include "tables.gen"
+#endif
+int main() { std::puts("plain"); }
+)"}})
+            .Merge({"main.cpp"}, {"--keep", "tables.gen"})
+            .Prints("plain\n")
+            .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: tables.gen"),
+
+        // The umbrella line is for a header-only mode; exact recognition would close a circle.
+        PatternCase("a base header that includes its umbrella header merges without exact includes")
+            .Given({{"base.h", R"(#pragma once
+inline int base_value() { return 40; }
+#if defined(LIB_HEADER_ONLY)
+#  include "lib.h"
+#endif
+)"},
+                    {"lib.h", R"(#pragma once
+#include "base.h"
+inline int lib_value() { return base_value() + 2; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d\n", lib_value()); }
+)"}})
+            .Merge({"main.cpp"}, {})
+            .Prints("42\n")
+            .Without({"--exact-includes"}, FaultStage::Merge, "Fail! Header include cycle!"),
     };
 }
 
@@ -605,6 +706,95 @@ TEST_P(RealPatterns, WithoutItsOptionsTheMergeShowsTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, RealPatterns, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PatternCase>& info) {
+                             return e2e::TestNameOf(info.param.name);
+                         });
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The pattern's options less those given to --suggest.
+std::vector<std::string> ExpectedSuggestion(const PatternCase& c) {
+    std::vector<std::string> expected = c.options;
+    const auto given =
+        std::search(expected.begin(), expected.end(), c.suggestFrom.begin(), c.suggestFrom.end());
+    if (!c.suggestFrom.empty() && given != expected.end()) {
+        expected.erase(given, given + static_cast<std::ptrdiff_t>(c.suggestFrom.size()));
+    }
+    return expected;
+}
+
+std::vector<PatternCase> SuggestedCases() {
+    std::vector<PatternCase> cases;
+    for (PatternCase& c : Cases()) {
+        if (c.suggested) {
+            cases.push_back(std::move(c));
+        }
+    }
+    return cases;
+}
+
+class SuggestedPatterns : public ::testing::TestWithParam<PatternCase> {};
+
+// The suggestion lines end with their option; the last line is the command line: the given
+// arguments, then the suggested options.
+TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsThePair) {
+    const PatternCase& c = GetParam();
+    const e2e::TempDir tree;
+    const e2e::TempDir pair;
+    e2e::WriteTree(tree.Path(), c.tree);
+
+    std::vector<std::string> given = Concat({"-q", "-o", pair.Join(kOutBase)}, c.suggestFrom);
+    given = Concat(std::move(given), Concat({"-i"}, c.inputs));
+    const RunResult suggest =
+        e2e::RunProgram(TWOFOLD_BINARY, Concat(given, {"--suggest"}), tree.Path());
+    ASSERT_TRUE(Succeeded(suggest)) << Report(suggest);
+    EXPECT_EQ(suggest.err, "");
+    std::vector<std::string> lines = Words(suggest.out);
+    lines.clear();
+    std::size_t start = 0;
+    while (start < suggest.out.size()) {
+        const std::size_t end = suggest.out.find('\n', start);
+        lines.push_back(suggest.out.substr(start, end - start));
+        start = end == std::string::npos ? suggest.out.size() : end + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    const std::vector<std::string> expected = ExpectedSuggestion(c);
+    std::string named;
+    for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
+        const std::size_t colon = lines[line].rfind(": ");
+        ASSERT_NE(colon, std::string::npos) << lines[line];
+        named += (named.empty() ? "" : " ") + lines[line].substr(colon + 2);
+    }
+    std::string wanted;
+    for (const std::string& option : expected) {
+        wanted += (wanted.empty() ? "" : " ") + option;
+    }
+    EXPECT_EQ(named, wanted) << suggest.out;
+    const std::vector<std::string> command = Words(lines.back());
+    ASSERT_EQ(command.front(), "twofold") << lines.back();
+    EXPECT_EQ(std::vector<std::string>(command.begin() + 1, command.end()), Concat(given, expected))
+        << lines.back();
+
+    const std::vector<std::string> suggestedRun(command.begin() + 1, command.end());
+    const MergedBuild merged = BuildAfterMerge(
+        c, e2e::RunProgram(TWOFOLD_BINARY, suggestedRun, tree.Path()), suggestedRun, tree, pair);
+    ASSERT_TRUE(Succeeded(merged.merge)) << "merge: " << Report(merged.merge);
+    ASSERT_TRUE(merged.compile && Succeeded(*merged.compile))
+        << "the merged pair does not compile alone: " << Report(*merged.compile);
+    ASSERT_TRUE(merged.program && Succeeded(*merged.program)) << Report(*merged.program);
+    EXPECT_EQ(merged.program->out, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, SuggestedPatterns, ::testing::ValuesIn(SuggestedCases()),
                          [](const ::testing::TestParamInfo<PatternCase>& info) {
                              return e2e::TestNameOf(info.param.name);
                          });

@@ -1,0 +1,82 @@
+// What the warnings and suggestions read of a file's code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CodeFacts.h"
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+TEST(CodeFactsTest, ExternCBracesAreNoBody) {
+    const CodeFacts facts(
+        "#ifdef __cplusplus\nextern \"C\" {\n#endif\n#include \"a.h\"\nnamespace n {\n"
+        "#include \"b.h\"\nvoid f() {\n#include \"c.h\"\n}\n}\n#ifdef __cplusplus\n}\n#endif\n");
+    EXPECT_EQ(facts.PlainBracesAt(4), 0u);
+    EXPECT_EQ(facts.PlainBracesAt(6), 1u);
+    EXPECT_EQ(facts.PlainBracesAt(8), 2u);
+    EXPECT_EQ(facts.PlainBracesAt(13), 0u);
+}
+
+TEST(CodeFactsTest, BracesInCommentsStringsAndIfZeroDoNotCount) {
+    const CodeFacts facts(
+        "/* { */\nconst char* s = \"{\";\nchar c = '{';\n#if 0\nvoid g() {\n#endif\n"
+        "auto r = R\"x({)x\";\n#include \"a.h\"\n");
+    EXPECT_EQ(facts.PlainBracesAt(8), 0u);
+}
+
+TEST(CodeFactsTest, MacrosReadAreThoseConditionsTest) {
+    const CodeFacts facts(
+        "#ifndef G_H\n#define G_H\n#if defined(A) && B > 1 // C\n#elif !defined D\n#endif\n"
+        "#ifdef E\n#endif\n#define F 1\nint x = H;\n#endif\n");
+    for (const char* name : {"G_H", "A", "B", "D", "E"}) {
+        EXPECT_EQ(facts.MacrosRead().count(name), 1u) << name;
+    }
+    for (const char* name : {"C", "F", "H", "defined"}) {
+        EXPECT_EQ(facts.MacrosRead().count(name), 0u) << name;
+    }
+    EXPECT_TRUE(facts.Guarded());
+    EXPECT_EQ(facts.GuardDefineLine(), 2u);
+}
+
+TEST(CodeFactsTest, AGuardIsPragmaOnceOrIfndefAndDefine) {
+    EXPECT_TRUE(CodeFacts("#pragma once\nint a;\n").Guarded());
+    EXPECT_TRUE(CodeFacts("#if !defined(X_H)\n#define X_H\n#endif\n").Guarded());
+    EXPECT_FALSE(CodeFacts("ITEM(a)\nITEM(b)\n").Guarded());
+    EXPECT_FALSE(CodeFacts("#ifndef X_H\n#define Y_H\n#endif\n").Guarded());
+}
+
+TEST(CodeFactsTest, DeclaredNamesAreThoseAboveTheLineAtFileLevel) {
+    const CodeFacts facts(
+        "template <typename T, class U>\nstruct Box {\n  int inner(int);\n};\n"
+        "typedef struct CallInfo CallInfo;\ntypedef int (*Hook)(int x);\n"
+        "namespace yaml {\nclass API RegEx;\n}\nusing Size = unsigned;\nint count(int n);\n"
+        "enum class Color { red };\n#include \"late.h\"\nstruct Late {};\n");
+    EXPECT_EQ(Texts(facts.DeclaredBefore(13)),
+              (std::vector<std::string>{"Box", "CallInfo", "CallInfo", "Hook", "RegEx", "Size",
+                                        "count", "Color"}));
+}
+
+TEST(CodeFactsTest, OutOfLineDefinitionsLeaveOutWhatMergesSafely) {
+    const CodeFacts facts(
+        "#pragma once\nint twice(int x) { return 2 * x; }\ninline int a() { return 1; }\n"
+        "static int b() { return 2; }\ntemplate <typename T> T c(T t) { return t; }\n"
+        "int declared(int);\nextern int shared;\nint counter = 0;\nconst int limit = 3;\n"
+        "struct S { int m() { return 0; } };\nnamespace n { double ratio; }\n"
+        "typedef int I;\nint table[] = {1, 2};\n");
+    std::vector<std::string> names;
+    std::vector<std::size_t> lines;
+    for (const CodeFacts::Definition& definition : facts.OutOfLineDefinitions()) {
+        names.emplace_back(definition.name);
+        lines.push_back(definition.line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"twice", "counter", "ratio", "table"}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 11, 13}));
+}
+
+}  // namespace
