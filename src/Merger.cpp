@@ -386,7 +386,7 @@ std::optional<Fatal> Merger::ReadPrependFile(const std::string& fileName, std::s
     if (FileReader::ReadText(fileName, text, failure.error) != FileReader::Result::OK) {
         failure.kind = ReadFailure::Kind::PREPEND;
         failure.path = fileName;
-        return Fatal::Raw(failure.Lines(), Fatal::kFailStatus);
+        return failure.EndOfRun();
     }
     return std::nullopt;
 }

@@ -29,6 +29,10 @@ std::string ReadFailure::Lines() const {
     return lines;
 }
 
+Fatal ReadFailure::EndOfRun() const {
+    return Fatal::Raw(Lines(), Fatal::kFailStatus);
+}
+
 bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict) {
     return strict ? !failures.empty()
                   : std::any_of(failures.begin(), failures.end(), [](const ReadFailure& failure) {

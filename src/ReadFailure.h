@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Fatal.h"
+
 class File;
 
 // A file the run needed but could not open or read, with the system's reason. Every such
@@ -29,6 +31,8 @@ struct ReadFailure {
 
     // The exact failure lines, each ending with a line feed.
     std::string Lines() const;
+    // The failure that ends the run with these lines (a response file, the --prepend file).
+    Fatal EndOfRun() const;
 };
 
 // Whether the files that could not be loaded end the run: a file named with --in always does

@@ -2,12 +2,11 @@
 
 #include <optional>
 
-#include "Console.h"
 #include "FileReader.h"
+#include "ReadFailure.h"
 
 namespace {
 
-constexpr std::string_view kUnreadable = "Fail! Unable to read response file: ";
 constexpr std::string_view kTooDeep = "Fail! Response files nested too deeply: ";
 
 bool IsResponseFileArgument(const std::string& argument) {
@@ -30,10 +29,10 @@ std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int d
         if (depth >= ResponseFiles::kMaxDepth) {
             return Fatal::Line(std::string(kTooDeep) + name);
         }
-        int error = 0;
+        ReadFailure failure{ReadFailure::Kind::RESPONSE_FILE, name};
         std::string text;
-        if (FileReader::ReadText(name, text, error) != FileReader::Result::OK) {
-            return Fatal::Line(std::string(kUnreadable) + name).AddLine(Console::ReasonLine(error));
+        if (FileReader::ReadText(name, text, failure.error) != FileReader::Result::OK) {
+            return failure.EndOfRun();
         }
         if (std::optional<Fatal> failure =
                 ExpandInto(ResponseFiles::Split(text), depth + 1, expanded)) {
