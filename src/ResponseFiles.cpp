@@ -29,7 +29,9 @@ std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int d
         if (depth >= ResponseFiles::kMaxDepth) {
             return Fatal::Line(std::string(kTooDeep) + name);
         }
-        ReadFailure failure{ReadFailure::Kind::RESPONSE_FILE, name};
+        ReadFailure failure;
+        failure.kind = ReadFailure::Kind::RESPONSE_FILE;
+        failure.path = name;
         std::string text;
         if (FileReader::ReadText(name, text, failure.error) != FileReader::Result::OK) {
             return failure.EndOfRun();
