@@ -231,15 +231,16 @@ std::vector<CodeBase::Renaming> CodeBase::Renamings() {
             }
         }
         std::optional<Renaming> found;
-        for (const MacroChange& change : left) {
-            for (const Declared& source : sources) {
-                if (source.names.count(change.name) != 0 &&
-                    source.macros.count(change.name) == 0 && !Reaches(*source.source, *header)) {
-                    found = Renaming{header, change, source.source};
-                    break;
+        for (const Declared& source : sources) {
+            for (const MacroChange& change : left) {
+                if (source.names.count(change.name) == 0 ||
+                    source.macros.count(change.name) != 0 || Reaches(*source.source, *header)) {
+                    continue;
                 }
-            }
-            if (found) {
+                if (!found) {
+                    found = Renaming{header, change, {}};
+                }
+                found->renamed.push_back({source.source, change.name});
                 break;
             }
         }

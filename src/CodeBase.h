@@ -63,12 +63,19 @@ public:
     // A macro that a merged header leaves defined and that renames a source's own
     // declaration: the merged header stands above every source, also above one that never
     // reaches the header and declares a function, type or variable of the macro's name.
+    struct Renamed {
+        const File* source = nullptr;
+        std::string_view macro;
+    };
     struct Renaming {
         const File* header = nullptr;
+        // The header's macro that renames the first of the sources.
         MacroChange change;
-        const File* source = nullptr;
+        // Each source that one of the header's macros renames, in load order, with the first
+        // such macro.
+        std::vector<Renamed> renamed;
     };
-    // The first such macro of each header, in load order.
+    // One for each header whose macros rename, in load order.
     std::vector<Renaming> Renamings();
     // The headers that include `header`, directly or through other headers, in load order.
     std::vector<const File*> Includers(const File& header) const;

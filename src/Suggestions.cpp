@@ -609,7 +609,7 @@ private:
     void Renamings(const LoadResult& loaded, CodeBase& code) {
         for (const CodeBase::Renaming& renaming : code.Renamings()) {
             const File& header = *renaming.header;
-            const File& source = *renaming.source;
+            const File& source = *renaming.renamed.front().source;
             const std::string name(renaming.change.name);
             std::vector<const File*> inlined = code.Includers(header);
             inlined.insert(inlined.begin(), &header);
@@ -631,11 +631,14 @@ private:
                                             [&code, &header](const SourceFile* other) {
                                                 return code.Reaches(*other, header);
                                             });
-            if (first != sources.end() && code.Before(**first, source)) {
-                MergedBefore(source, **first,
-                             "declares " + name + ", which " + header.path.ToString() +
-                                 " defines as a macro in the text inlined into " +
-                                 (*first)->path.ToString());
+            for (const CodeBase::Renamed& renamed : renaming.renamed) {
+                if (first != sources.end() && code.Before(**first, *renamed.source)) {
+                    MergedBefore(*renamed.source, **first,
+                                 "declares " + std::string(renamed.macro) + ", which " +
+                                     header.path.ToString() +
+                                     " defines as a macro in the text inlined into " +
+                                     (*first)->path.ToString());
+                }
             }
         }
     }
