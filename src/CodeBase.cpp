@@ -1,6 +1,7 @@
 #include "CodeBase.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "File.h"
@@ -139,4 +140,113 @@ bool CodeBase::IsRepeat(const File& file, std::size_t index) {
 
 bool CodeBase::InPlainBraces(const File& file, const IncludeRecord& include) {
     return include.context.braceDepth > 0 && Facts(file).PlainBracesAt(include.rawLine) > 0;
+}
+
+namespace {
+
+// The file and every file it reaches through followed and inlined includes.
+std::vector<const File*> Reached(const File& from) {
+    std::vector<const File*> reached{&from};
+    std::unordered_set<const File*> seen{&from};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        for (const IncludeRecord& include : reached[next]->scan.includes) {
+            if (include.file != nullptr && include.Dropped() && seen.insert(include.file).second) {
+                reached.push_back(include.file);
+            }
+        }
+    }
+    return reached;
+}
+
+}  // namespace
+
+bool CodeBase::Reaches(const File& source, const File& file) const {
+    const std::vector<const File*> reached = Reached(source);
+    return std::find(reached.begin(), reached.end(), &file) != reached.end();
+}
+
+std::vector<const File*> CodeBase::Includers(const File& header) const {
+    std::unordered_set<const File*> found{&header};
+    std::vector<const File*> pending{&header};
+    while (!pending.empty()) {
+        const File* included = pending.back();
+        pending.pop_back();
+        for (const HeaderFile* includer : loaded_.files.GetAllHeaderFiles()) {
+            const bool includes =
+                std::any_of(includer->scan.includes.begin(), includer->scan.includes.end(),
+                            [included](const IncludeRecord& include) {
+                                return include.file == included &&
+                                       include.action == IncludeAction::FOLLOWED;
+                            });
+            if (includes && found.insert(includer).second) {
+                pending.push_back(includer);
+            }
+        }
+    }
+    found.erase(&header);
+    std::vector<const File*> includers(found.begin(), found.end());
+    std::sort(includers.begin(), includers.end(), [this](const File* a, const File* b) {
+        return Position(a) < Position(b);
+    });
+    return includers;
+}
+
+std::vector<CodeBase::Renaming> CodeBase::Renamings() {
+    std::vector<Renaming> renamings;
+    // What each source declares itself, and the macros it and what it reaches define or
+    // undefine: a source that handles the name as a macro expects one.
+    struct Declared {
+        const File* source;
+        std::unordered_set<std::string_view> names;
+        std::unordered_set<std::string_view> macros;
+    };
+    std::vector<Declared> sources;
+    for (const SourceFile* source : loaded_.files.GetAllSourceFiles()) {
+        Declared declared{source, {}, {}};
+        const CodeFacts& facts = Facts(*source);
+        for (const std::string_view name : facts.DeclaredBefore(~std::size_t(0))) {
+            declared.names.insert(name);
+        }
+        for (const CodeFacts::Definition& definition : facts.OutOfLineDefinitions()) {
+            declared.names.insert(definition.name);
+        }
+        for (const File* file : Reached(*source)) {
+            for (const MacroChange& change : ChangesBefore(*file, ~std::size_t(0))) {
+                declared.macros.insert(change.name);
+            }
+        }
+        sources.push_back(std::move(declared));
+    }
+    for (const HeaderFile* header : loaded_.files.GetAllHeaderFiles()) {
+        // The macros the header leaves defined: its last change of each name is a #define.
+        std::vector<MacroChange> left;
+        for (MacroChange& change : ChangesBefore(*header, ~std::size_t(0))) {
+            left.erase(std::remove_if(left.begin(), left.end(),
+                                      [&change](const MacroChange& earlier) {
+                                          return earlier.name == change.name;
+                                      }),
+                       left.end());
+            if (!change.undef && change.value != change.name) {
+                left.push_back(std::move(change));
+            }
+        }
+        std::optional<Renaming> found;
+        for (const Declared& source : sources) {
+            for (const MacroChange& change : left) {
+                if (source.names.count(change.name) == 0 ||
+                    source.macros.count(change.name) != 0 || Reaches(*source.source, *header)) {
+                    continue;
+                }
+                if (!found) {
+                    found = Renaming{header, change, {}};
+                }
+                found->renamed.push_back({source.source, change.name});
+                break;
+            }
+        }
+        if (found) {
+            renamings.push_back(std::move(*found));
+        }
+    }
+    return renamings;
 }

@@ -60,6 +60,28 @@ public:
     // Whether the include's line stands inside braces other than extern "C" blocks.
     bool InPlainBraces(const File& file, const IncludeRecord& include);
 
+    // A macro that a merged header leaves defined and that renames a source's own
+    // declaration: the merged header stands above every source, also above one that never
+    // reaches the header and declares a function, type or variable of the macro's name.
+    struct Renamed {
+        const File* source = nullptr;
+        std::string_view macro;
+    };
+    struct Renaming {
+        const File* header = nullptr;
+        // The header's macro that renames the first of the sources.
+        MacroChange change;
+        // Each source that one of the header's macros renames, in load order, with the first
+        // such macro.
+        std::vector<Renamed> renamed;
+    };
+    // One for each header whose macros rename, in load order.
+    std::vector<Renaming> Renamings();
+    // The headers that include `header`, directly or through other headers, in load order.
+    std::vector<const File*> Includers(const File& header) const;
+    // Whether `source` reaches `file` through its followed and inlined includes.
+    bool Reaches(const File& source, const File& file) const;
+
 private:
     // The file's place in load order.
     std::size_t Position(const File* file) const;

@@ -520,6 +520,7 @@ private:
             }
         }
         PrivateDefinitions(loaded, code);
+        Renamings(loaded, code);
         CSources(loaded);
     }
 
@@ -592,6 +593,70 @@ private:
                        *header, code);
             }
         }
+    }
+
+    bool Inlined(const std::string& pattern) const {
+        return std::any_of(made_.begin(), made_.end(), [&pattern](const Suggestion& made) {
+            return made.args.front() == "--inline" &&
+                   std::find(made.args.begin() + 1, made.args.end(), pattern) != made.args.end();
+        });
+    }
+
+    // A header's macro that renames a source's own declaration once the header is merged
+    // above it: the header and every header that includes it are inlined, so that its text
+    // stays with the sources that reach it. Inlined text still runs on into the sources
+    // merged after its includer, so the source must come before the first of those.
+    void Renamings(const LoadResult& loaded, CodeBase& code) {
+        for (const CodeBase::Renaming& renaming : code.Renamings()) {
+            const File& header = *renaming.header;
+            const File& source = *renaming.renamed.front().source;
+            const std::string name(renaming.change.name);
+            std::vector<const File*> inlined = code.Includers(header);
+            inlined.insert(inlined.begin(), &header);
+            std::vector<std::string> args = {"--inline"};
+            for (const File* file : inlined) {
+                const std::string pattern = code.PatternFor(*file);
+                if (!Inlined(pattern)) {
+                    args.push_back(pattern);
+                }
+            }
+            if (args.size() > 1) {
+                Add({Place(header, renaming.change.line),
+                     "defines " + name + ", a name that " + source.path.ToString() +
+                         " declares without reaching " + header.path.ToString(),
+                     std::move(args), {}, {}});
+            }
+            const auto& sources = loaded.files.GetAllSourceFiles();
+            const auto first = std::find_if(sources.begin(), sources.end(),
+                                            [&code, &header](const SourceFile* other) {
+                                                return code.Reaches(*other, header);
+                                            });
+            for (const CodeBase::Renamed& renamed : renaming.renamed) {
+                if (first != sources.end() && code.Before(**first, *renamed.source)) {
+                    MergedBefore(*renamed.source, **first,
+                                 "declares " + std::string(renamed.macro) + ", which " +
+                                     header.path.ToString() +
+                                     " defines as a macro in the text inlined into " +
+                                     (*first)->path.ToString());
+                }
+            }
+        }
+    }
+
+    // `earlier` must be merged before `later`: named before it in --in.
+    void MergedBefore(const File& earlier, const File& later, const std::string& why) {
+        const std::string earlierPath = earlier.path.ToString();
+        const std::string laterPath = later.path.ToString();
+        const auto named = [this](const std::string& path) {
+            return std::find(current_.inputs.begin(), current_.inputs.end(), path) !=
+                   current_.inputs.end();
+        };
+        if (!named(earlierPath) || !named(laterPath)) {
+            problems_.push_back({earlierPath, why, {}, {}, {}});
+            return;
+        }
+        Add({earlierPath, why, {"name " + earlierPath + " before " + laterPath + " in --in"},
+             earlierPath, laterPath});
     }
 
     void CSources(const LoadResult& loaded) {

@@ -521,6 +521,34 @@ std::vector<ToolCase> SuggestCases() {
             .Exits(1)
             .WritesNothing(),
 
+        // Inlined, the header's text runs on into the sources merged after a.cpp.
+        ToolCase("suggest inlines a header whose macro renames a source's function with the "
+                 "headers that include it and names that source first")
+            .Given({{"fast.h", "#pragma once\nstatic inline int get_fast() { return 1; }\n"
+                               "#define get get_fast\n"},
+                    {"wrap.h", "#pragma once\n#include \"fast.h\"\n"},
+                    {"a.cpp", "#include \"wrap.h\"\nint a() { return get(); }\n"},
+                    {"b.cpp", "int get() { return 2; }\n"}})
+            .Run({"-q", "--suggest", "-i", "a.cpp", "b.cpp"})
+            .Prints("fast.h:3: defines get, a name that b.cpp declares without reaching fast.h: "
+                    "--inline fast.h wrap.h\n"
+                    "b.cpp: declares get, which fast.h defines as a macro in the text inlined "
+                    "into a.cpp: name b.cpp before a.cpp in --in\n"
+                    "twofold -q -i b.cpp a.cpp --inline fast.h wrap.h\n")
+            .Complains("")
+            .WritesNothing(),
+
+        ToolCase("suggest leaves a header's macro alone when the header undefines it or the "
+                 "source handles the name as a macro")
+            .Given({{"m.h", "#pragma once\n#define get get_fast\n#define TMP 1\n"
+                            "static inline int get_fast() { return TMP; }\n#undef TMP\n"},
+                    {"a.cpp", "#include \"m.h\"\nint a() { return get(); }\n"},
+                    {"b.cpp", "#undef get\nint get() { return 2; }\n"},
+                    {"c.cpp", "int TMP = 3;\n"}})
+            .Run({"-q", "--suggest", "-i", "a.cpp", "b.cpp", "c.cpp"})
+            .Prints("twofold -q -i a.cpp b.cpp c.cpp\n")
+            .Complains(""),
+
         ToolCase("suggest quotes an argument that a shell would split")
             .Given({{"my lib/main.cpp", "int main() {}\n"}})
             .Run({"--suggest", "-i", "my lib/main.cpp"})

@@ -105,6 +105,14 @@ struct PatternCase {
         suggested = false;
         return *this;
     }
+    // The order of the sources is the pattern: --suggest and the merge without the options
+    // are given them in this order, --suggest answers with `suggestion` and its command line
+    // names them as Merge does.
+    PatternCase& ReorderedFrom(std::vector<std::string> sources, std::string suggestion) {
+        givenInputs = std::move(sources);
+        reorder = std::move(suggestion);
+        return *this;
+    }
     PatternCase& Without(std::vector<std::string> toolOptions, FaultStage stage,
                          std::string symptom) {
         fault = Fault{std::move(toolOptions), stage, std::move(symptom)};
@@ -126,6 +134,12 @@ struct PatternCase {
     Fault fault;
     std::vector<std::string> suggestFrom;
     bool suggested = true;
+    std::vector<std::string> givenInputs;  // empty: the inputs as merged
+    std::string reorder;
+
+    const std::vector<std::string>& GivenInputs() const {
+        return givenInputs.empty() ? inputs : givenInputs;
+    }
 };
 
 void PrintTo(const PatternCase& c, std::ostream* os) {
@@ -172,9 +186,10 @@ RunResult Compile(const PatternCase& c, const std::vector<std::string>& flags,
 }
 
 RunResult Merge(const PatternCase& c, const std::vector<std::string>& options,
-                const e2e::TempDir& tree, const e2e::TempDir& pair) {
+                const std::vector<std::string>& inputs, const e2e::TempDir& tree,
+                const e2e::TempDir& pair) {
     std::vector<std::string> args = Concat({"-q", "-o", pair.Join(kOutBase)}, options);
-    args = Concat(std::move(args), Concat(Concat({"-i"}, c.headerInputs), c.inputs));
+    args = Concat(std::move(args), Concat(Concat({"-i"}, c.headerInputs), inputs));
     return e2e::RunProgram(TWOFOLD_BINARY, args, tree.Path());
 }
 
@@ -214,8 +229,9 @@ MergedBuild BuildAfterMerge(const PatternCase& c, RunResult merge,
 }
 
 MergedBuild BuildMerged(const PatternCase& c, const std::vector<std::string>& options,
-                        const e2e::TempDir& tree, const e2e::TempDir& pair) {
-    return BuildAfterMerge(c, Merge(c, options, tree, pair), options, tree, pair);
+                        const std::vector<std::string>& inputs, const e2e::TempDir& tree,
+                        const e2e::TempDir& pair) {
+    return BuildAfterMerge(c, Merge(c, options, inputs, tree, pair), options, tree, pair);
 }
 
 std::vector<PatternCase> Cases() {
@@ -641,6 +657,101 @@ int main() { std::printf("%d\n", lib_value()); }
             .Merge({"main.cpp"}, {})
             .Prints("42\n")
             .Without({"--exact-includes"}, FaultStage::Merge, "Fail! Header include cycle!"),
+
+        // The internal header speeds up the library's own callers with a macro; merged above
+        // every source, it renames the function that common.c defines. Inlined, its text
+        // comes after common.c.
+        PatternCase("an internal header whose macro renames another source's function expands "
+                    "where it is included")
+            .Given({{"error.h", R"(#ifndef ERROR_H
+#define ERROR_H
+static inline int ERR_isError(int code) { return code < 0; }
+#endif
+)"},
+                    {"fse.h", R"(#ifndef FSE_H
+#define FSE_H
+int FSE_isError(int code);
+int compress(int x);
+#endif
+)"},
+                    {"internal.h", R"(#ifndef INTERNAL_H
+#define INTERNAL_H
+#include "error.h"
+#include "fse.h"
+#define FSE_isError ERR_isError
+#endif
+)"},
+                    {"bits.h", R"(#ifndef BITS_H
+#define BITS_H
+#include "internal.h"
+static inline int twice(int x) { return FSE_isError(x) ? 0 : 2 * x; }
+#endif
+)"},
+                    {"common.c", R"(#include "error.h"
+#include "fse.h"
+int FSE_isError(int code) { return ERR_isError(code); }
+)"},
+                    {"compress.c", R"(#include "bits.h"
+int compress(int x) { return twice(x); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "fse.h"
+int main(void) {
+    printf("%d %d\n", FSE_isError(-1), compress(5));
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "common.c", "compress.c"},
+                   {"--inline", "internal.h", "bits.h", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("1 10\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
+
+        // hc.c takes only the common definitions of base.c; merged apart, base.c must come
+        // first so that its guard macro is set before hc.c asks for it.
+        PatternCase("a source that includes another source for its common definitions merges "
+                    "after it")
+            .Given({{"base.h", R"(#ifndef BASE_H
+#define BASE_H
+int base_hash(int x);
+#endif
+)"},
+                    {"hc.h", R"(#ifndef HC_H
+#define HC_H
+int hc_hash(int x);
+#endif
+)"},
+                    {"base.c", R"(#define BASE_SRC_INCLUDED 1
+#include "base.h"
+typedef unsigned int U32;
+static inline U32 base_mix(U32 x) { return x * 2654435761u; }
+#ifndef BASE_COMMONDEFS_ONLY
+int base_hash(int x) { return (int)(base_mix((U32)x) >> 28); }
+#endif
+)"},
+                    {"hc.c", R"(#define BASE_COMMONDEFS_ONLY
+#ifndef BASE_SRC_INCLUDED
+#include "base.c"
+#endif
+#include "hc.h"
+int hc_hash(int x) {
+    const U32 mixed = base_mix((U32)x + 1u);
+    return (int)(mixed >> 28);
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "base.h"
+#include "hc.h"
+int main(void) {
+    printf("%d %d\n", base_hash(7), hc_hash(7));
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "base.c", "hc.c"}, {"--out-source-ext", "c"})
+            .ReorderedFrom({"main.c", "hc.c", "base.c"}, "name base.c before hc.c in --in")
+            .CompiledWith(kC)
+            .Prints("5 15\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "unknown type name"),
     };
 }
 
@@ -652,7 +763,7 @@ TEST_P(RealPatterns, MergedPairPrintsWhatTheOrdinaryBuildPrints) {
     const e2e::TempDir pair;
     e2e::WriteTree(tree.Path(), c.tree);
 
-    const MergedBuild merged = BuildMerged(c, c.options, tree, pair);
+    const MergedBuild merged = BuildMerged(c, c.options, c.inputs, tree, pair);
 
     const RunResult ordinaryCompile =
         Compile(c, c.ordinaryFlags, Concat(c.inputs, c.consumers), tree.Path());
@@ -681,7 +792,7 @@ TEST_P(RealPatterns, WithoutItsOptionsTheMergeShowsTheFault) {
     const e2e::TempDir pair;
     e2e::WriteTree(tree.Path(), c.tree);
 
-    const MergedBuild merged = BuildMerged(c, c.fault.options, tree, pair);
+    const MergedBuild merged = BuildMerged(c, c.fault.options, c.GivenInputs(), tree, pair);
 
     switch (c.fault.stage) {
         case FaultStage::Merge:
@@ -752,10 +863,12 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     const e2e::TempDir pair;
     e2e::WriteTree(tree.Path(), c.tree);
 
-    std::vector<std::string> given = Concat({"-q", "-o", pair.Join(kOutBase)}, c.suggestFrom);
-    given = Concat(std::move(given), Concat({"-i"}, c.inputs));
-    const RunResult suggest =
-        e2e::RunProgram(TWOFOLD_BINARY, Concat(given, {"--suggest"}), tree.Path());
+    const std::vector<std::string> front =
+        Concat({"-q", "-o", pair.Join(kOutBase)}, c.suggestFrom);
+    const std::vector<std::string> given = Concat(front, Concat({"-i"}, c.inputs));
+    const RunResult suggest = e2e::RunProgram(
+        TWOFOLD_BINARY, Concat(Concat(front, Concat({"-i"}, c.GivenInputs())), {"--suggest"}),
+        tree.Path());
     ASSERT_TRUE(Succeeded(suggest)) << Report(suggest);
     EXPECT_EQ(suggest.err, "");
     std::vector<std::string> lines = Words(suggest.out);
@@ -774,7 +887,7 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
         ASSERT_NE(colon, std::string::npos) << lines[line];
         named += (named.empty() ? "" : " ") + lines[line].substr(colon + 2);
     }
-    std::string wanted;
+    std::string wanted = c.reorder;
     for (const std::string& option : expected) {
         wanted += (wanted.empty() ? "" : " ") + option;
     }
