@@ -204,6 +204,13 @@ void CheckExpansions(Verdict& verdict, const InlineGraph& graph, const RunResult
                                " times rather than " + std::to_string(counts[node]));
         }
     }
+    // Every node but the source is a .def file, so the pattern matched unless the source
+    // includes nothing.
+    const bool reachesAny =
+        std::any_of(counts.begin() + 1, counts.end(), [](std::size_t count) { return count > 0; });
+    if (graph.byPattern && !reachesAny) {
+        expectedErr += "twofold: warning: --inline *.def matched no included file\n";
+    }
     verdict.Expect(run.err == expectedErr,
                    "standard error " + Quote(run.err) + " rather than " + Quote(expectedErr));
 }
