@@ -51,16 +51,9 @@ std::optional<Fatal> DepFile::Write(const std::string& fileName,
     const std::string text = Text(targets, prerequisites);
 
     Console::Progress("Writing file: ", fileName);
-    PendingOutput output(fileName);
-    std::optional<PendingOutput::Failure> failure = output.Prepare({text}, false);
-    if (!failure) {
-        if (const int error = output.Commit()) {
-            failure = PendingOutput::Failure{PendingOutput::Step::Write, error};
-        }
-    }
-    if (failure) {
+    if (const int error = PendingOutput::WriteWhole(fileName, text)) {
         return Fatal::Line("Fail! Unable to write dependency file " + fileName)
-            .AddLine(Console::ReasonLine(failure->error));
+            .AddLine(Console::ReasonLine(error));
     }
     return std::nullopt;
 }

@@ -226,16 +226,9 @@ std::optional<Fatal> IncludeGraph::Write(const std::string& fileName, const Load
     const std::string text = Text(report);
 
     Console::Progress("Writing file: ", fileName);
-    PendingOutput output(fileName);
-    std::optional<PendingOutput::Failure> failure = output.Prepare({text}, false);
-    if (!failure) {
-        if (const int error = output.Commit()) {
-            failure = PendingOutput::Failure{PendingOutput::Step::Write, error};
-        }
-    }
-    if (failure) {
+    if (const int error = PendingOutput::WriteWhole(fileName, text)) {
         return Fatal::Line("Fail! Unable to write graph file " + fileName)
-            .AddLine(Console::ReasonLine(failure->error));
+            .AddLine(Console::ReasonLine(error));
     }
     return std::nullopt;
 }

@@ -45,10 +45,9 @@ IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& s
 
 }  // namespace
 
-LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded) {
+LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded, CodeBase& code) {
     LoadReport report;
     const IncludeSearch search = SearchOf(options);
-    CodeBase code(loaded);
     const auto& records = loaded.files.GetAllFiles();
     report.files.reserve(records.size());
     report.includeLines.reserve(records.size());

@@ -12,6 +12,7 @@
 #include "Merger.h"
 #include "Options.h"
 
+class CodeBase;
 class File;
 class SourceFile;
 
@@ -63,5 +64,6 @@ class LoadReports {
 public:
     // Gathers the report from what the run loaded. Where a kept include line leads is worked
     // out again from its name, as the loader did.
-    static LoadReport OfRun(const Options& options, const LoadResult& loaded);
+    // `code` is the run's view of the loaded code, shared with the warnings.
+    static LoadReport OfRun(const Options& options, const LoadResult& loaded, CodeBase& code);
 };

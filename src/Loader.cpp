@@ -147,10 +147,7 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
     failure.cannotOpen = read.result == FileReader::Result::CANNOT_OPEN;
     failure.record = read.file;
     failure.includer = includer;
-    if (includer != nullptr) {
-        failure.includedFrom = includer->path.ToString();
-        failure.includeLine = includeLine;
-    }
+    failure.includeLine = includeLine;
     Console::FailLines(failure.Lines());
     result_.failures.push_back(std::move(failure));
     return Created{read.file, false};
@@ -161,16 +158,14 @@ bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,
     if (patterns.Empty()) {
         return false;
     }
-    // Patterns are matched against the path as shown and against its absolute form.
-    const std::string shown = path.ToString();
-    const std::string absolute = result_.files.AbsoluteFormOf(path);
-    if (!patterns.Matches(shown) && !patterns.Matches(identity) && !patterns.Matches(absolute)) {
-        return false;
+    // Patterns are matched against the path as shown and against its absolute form; every
+    // pattern that matches any of them counts as used.
+    bool any = false;
+    for (const std::string& text :
+         {path.ToString(), identity, result_.files.AbsoluteFormOf(path)}) {
+        any = patterns.MarkMatches(text, matched) || any;
     }
-    for (const std::string* text : {&shown, &identity, &absolute}) {
-        patterns.MarkMatches(*text, matched);
-    }
-    return true;
+    return any;
 }
 
 std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) {

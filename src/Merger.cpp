@@ -271,8 +271,9 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     if (!options.outBase) {
         return OptionTable::NeedsValue("--out");
     }
-    const std::string headerFileName = HeaderFileName(options);
-    const std::string sourceFileName = SourceFileName(options);
+    const OutputNames outputs = options.Outputs();
+    const std::string& headerFileName = outputs.header;
+    const std::string& sourceFileName = outputs.source;
 
     std::string prepended;
     if (options.prependFile) {
@@ -299,14 +300,6 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
                       sourceText, options.lineDirectives, layout.privatePart);
     return OutputPair::Write(headerText.TakeBlocks(headerFileName),
                              sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
-}
-
-std::string Merger::HeaderFileName(const Options& options) {
-    return options.Outputs().header;
-}
-
-std::string Merger::SourceFileName(const Options& options) {
-    return options.Outputs().source;
 }
 
 std::optional<Fatal> Merger::OrderHeaders(const FileDictionary& files,

@@ -32,10 +32,6 @@ public:
 
     static std::optional<Fatal> CompileAndCreate(const Options& options, const LoadResult& loaded);
 
-    // The output names; only when --out has a value.
-    static std::string HeaderFileName(const Options& options);
-    static std::string SourceFileName(const Options& options);
-
     // "#pragma once", a #define line for each -D value, then every header.
     static std::optional<Fatal> CompileHeaderFile(MergedText& text, const FileDictionary& files,
                                                   const std::vector<std::string>& defines = {},

@@ -47,14 +47,17 @@ bool PathPatterns::Matches(std::string_view path) const {
     });
 }
 
-void PathPatterns::MarkMatches(std::string_view path, std::vector<bool>& matched) const {
+bool PathPatterns::MarkMatches(std::string_view path, std::vector<bool>& matched) const {
     const bool absolute = !path.empty() && path.front() == '/';
     const std::vector<std::string_view> segments = SegmentsOf(path);
+    bool any = false;
     for (const Pattern& pattern : patterns_) {
         if (PatternMatches(pattern, segments, absolute)) {
             matched[pattern.given] = true;
+            any = true;
         }
     }
+    return any;
 }
 
 bool PathPatterns::PatternMatches(const Pattern& pattern,

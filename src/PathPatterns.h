@@ -18,8 +18,8 @@ public:
     // Whether any pattern matches the path text.
     bool Matches(std::string_view path) const;
     // Sets matched[i] for each pattern i of the list given that matches the path text;
-    // `matched` has one entry per pattern given.
-    void MarkMatches(std::string_view path, std::vector<bool>& matched) const;
+    // `matched` has one entry per pattern given. Whether any matched.
+    bool MarkMatches(std::string_view path, std::vector<bool>& matched) const;
 
     // One segment against one pattern segment.
     static bool SegmentMatches(std::string_view segment, std::string_view pattern);

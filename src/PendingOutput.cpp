@@ -150,3 +150,11 @@ int PendingOutput::Commit() {
     }
     return error;
 }
+
+int PendingOutput::WriteWhole(const std::string& name, std::string_view text) {
+    PendingOutput output(name);
+    if (std::optional<Failure> failure = output.Prepare({text}, false)) {
+        return failure->error;
+    }
+    return output.Commit();
+}

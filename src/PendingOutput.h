@@ -31,6 +31,10 @@ public:
     // Renames the temporary onto the target, when there is one. Returns 0 or the errno.
     int Commit();
 
+    // Puts one file whole into place (prepared and committed alone, not as one of a pair).
+    // Returns the errno of the step that failed, or 0.
+    static int WriteWhole(const std::string& name, std::string_view text);
+
 private:
     // For a target that is no regular file (a device, a pipe): a rename would replace the
     // node itself, so the bytes are written straight into it.

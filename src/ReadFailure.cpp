@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Console.h"
+#include "File.h"
 
 std::string ReadFailure::Lines() const {
     std::string lines;
@@ -24,7 +25,9 @@ std::string ReadFailure::Lines() const {
     lines += Console::ReasonLine(error);
     lines += '\n';
     if (kind == Kind::INCLUDE) {
-        lines += "Fail! Included from: " + includedFrom + ':' + std::to_string(includeLine) + '\n';
+        // The including file as its "Reading file: " line shows it.
+        lines += "Fail! Included from: " + includer->path.ToString() + ':' +
+                 std::to_string(includeLine) + '\n';
     }
     return lines;
 }

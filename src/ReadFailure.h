@@ -23,10 +23,8 @@ struct ReadFailure {
     bool cannotOpen = true;
     // An input or included file: its record, which stays, empty.
     const File* record = nullptr;
-    // An included file: the including file (its text as its "Reading file: " line shows it)
-    // and the line of the include.
+    // An included file: the including file and the line of the include.
     const File* includer = nullptr;
-    std::string includedFrom;
     std::size_t includeLine = 0;
 
     // The exact failure lines, each ending with a line feed.

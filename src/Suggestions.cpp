@@ -324,7 +324,7 @@ private:
         for (const ReadFailure& failure : trial.loaded->failures) {
             for (const Difference& line : defaultOnly) {
                 if (!reason && failure.kind == ReadFailure::Kind::INCLUDE &&
-                    failure.includedFrom == line.file->path.ToString() &&
+                    failure.includer == line.file &&
                     failure.includeLine == line.line) {
                     reason = Suggestion{Place(*line.file, line.line),
                                         "an include line in a comment, a string or #if 0 names "

@@ -1,8 +1,8 @@
 #include "Tool.h"
 
 #include "ArgloomInstance.h"
-#include "CodeBase.h"
 #include "ArgumentsOrFatal.h"
+#include "CodeBase.h"
 #include "CommandLineCheck.h"
 #include "ConditionalIncludes.h"
 #include "Console.h"
@@ -20,11 +20,10 @@
 
 namespace {
 
-void WarnAboutIncludes(const Options& options, const LoadResult& loaded) {
+void WarnAboutIncludes(const Options& options, const LoadResult& loaded, CodeBase& code) {
     if (!options.warnConditional && !options.warnMoved) {
         return;
     }
-    CodeBase code(loaded);
     for (const auto& file : loaded.files.GetAllFiles()) {
         if (options.warnConditional) {
             ConditionalIncludes::Warn(*file, code);
@@ -60,19 +59,24 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
         return Fatal::Silent();
     }
+    // What the warnings and the report learn of the code (its lexed facts) is learnt once.
+    CodeBase code(loaded);
     WarnAboutUnmatchedPatterns(loaded);
-    WarnAboutIncludes(options, loaded);
+    WarnAboutIncludes(options, loaded, code);
+    const bool jsonListing = options.listOnly && options.listJson;
+    const std::optional<LoadReport> report =
+        options.graphFile || jsonListing
+            ? std::optional<LoadReport>(LoadReports::OfRun(options, loaded, code))
+            : std::nullopt;
     // Written before the header order is checked: a cycle is when the graph helps most.
     if (options.graphFile) {
-        if (std::optional<Fatal> fatal =
-                IncludeGraph::Write(*options.graphFile, LoadReports::OfRun(options, loaded))) {
+        if (std::optional<Fatal> fatal = IncludeGraph::Write(*options.graphFile, *report)) {
             return fatal;
         }
     }
 
     if (options.listOnly) {
-        return options.listJson ? JsonListing::Print(LoadReports::OfRun(options, loaded))
-                                : Listing::Print(options, loaded);
+        return jsonListing ? JsonListing::Print(*report) : Listing::Print(options, loaded);
     }
     if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
         return fatal;

@@ -79,4 +79,12 @@ struct RunResult {
 RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                      const std::string& workDir, const RunOptions& options = {});
 
+bool Contains(const std::string& text, const std::string& part);
+
+// How often part occurs in text, without overlaps.
+std::size_t CountOf(const std::string& text, const std::string& part);
+
+// Marks a file as changed now, as an editor saving it would.
+void Touch(const std::string& path);
+
 }  // namespace e2e

@@ -13,8 +13,11 @@
 
 namespace {
 
+using e2e::Contains;
+using e2e::CountOf;
 using e2e::RunResult;
 using e2e::TempDir;
+using e2e::Touch;
 
 // Runs a program found on the PATH (through env, since the runner does not search it).
 RunResult RunTool(const std::vector<std::string>& args, const std::string& workDir,
@@ -30,24 +33,6 @@ RunResult RunTwofold(const std::vector<std::string>& args, const std::string& wo
     RunResult run = e2e::RunProgram(TWOFOLD_BINARY, args, workDir);
     EXPECT_TRUE(run.exited) << run.Describe();
     return run;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-// Marks a file as changed now, as an editor saving it would.
-void Touch(const std::string& path) {
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
 }
 
 TEST(LineDirectives, CompilerMessagesNameTheOriginalFileAndLine) {
@@ -166,15 +151,16 @@ TEST(DepFile, NinjaReadsEveryMergedFileBackAndReRunsOnChange) {
 // touch.
 TEST(DepFile, MakeGroupedRuleMergesOnceAndSettles) {
     const TempDir dir;
-    const std::string merge = std::string(TWOFOLD_BINARY) +
-                              " -q --depfile build/lib.d -o build/lib -i src/main.cpp";
+    const std::string merge =
+        std::string(TWOFOLD_BINARY) + " -q --depfile build/lib.d -o build/lib -i src/main.cpp";
     e2e::WriteTree(dir.Path(),
                    {{"src/main.cpp", "#include \"util.h\"\nint main() { return Twice(0); }\n"},
                     {"src/util.h", "#pragma once\ninline int Twice(int x) { return 2 * x; }\n"},
-                    {"Makefile", "all: build/lib.h build/lib.cpp\n\n"
-                                 "build/lib.h build/lib.cpp &: src/main.cpp\n"
-                                 "\tmkdir -p build\n\t" +
-                                     merge + "\n-include build/lib.d\n"}});
+                    {"Makefile",
+                     "all: build/lib.h build/lib.cpp\n\n"
+                     "build/lib.h build/lib.cpp &: src/main.cpp\n"
+                     "\tmkdir -p build\n\t" +
+                         merge + "\n-include build/lib.d\n"}});
     const auto make = [&] {
         const RunResult run = RunTool({"make", "-j2"}, dir.Path());
         EXPECT_EQ(run.status, 0) << run.out << run.err;

@@ -158,7 +158,7 @@ TEST(LoaderTest, AFileThatCannotBeReadComesBackWithWhereItWasAskedFor) {
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].kind, ReadFailure::Kind::INCLUDE);
     EXPECT_EQ(failures[0].path, dir.Join("gone.h"));
-    EXPECT_EQ(failures[0].includedFrom, dir.Join("m.cpp"));
+    EXPECT_EQ(failures[0].includer->path.ToString(), dir.Join("m.cpp"));
     EXPECT_EQ(failures[0].includeLine, 2u);
     EXPECT_TRUE(failures[0].cannotOpen);
     EXPECT_EQ(failures[1].kind, ReadFailure::Kind::INPUT);

@@ -16,23 +16,6 @@ e2e::RunResult RunCommand(const std::vector<std::string>& args, const std::strin
     return run;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::size_t CountOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-void Touch(const std::string& path) {
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now());
-}
-
 namespace {
 
 // The lines of one section of the help text: those after the line `title`, up to the next
@@ -149,10 +132,16 @@ void InstalledTool::SetUpTestSuite() {
     installError_ = installed.status == 0 ? "" : installed.out + installed.err;
 }
 
-void InstalledTool::TearDownTestSuite() { prefix_.reset(); }
+void InstalledTool::TearDownTestSuite() {
+    prefix_.reset();
+}
 
-void InstalledTool::SetUp() { ASSERT_EQ(installError_, ""); }
+void InstalledTool::SetUp() {
+    ASSERT_EQ(installError_, "");
+}
 
-std::string InstalledTool::Prefix() { return prefix_->Path(); }
+std::string InstalledTool::Prefix() {
+    return prefix_->Path();
+}
 
 }  // namespace package

@@ -17,13 +17,9 @@ namespace package {
 // configure and build; the test fails when the program does not exit on its own.
 e2e::RunResult RunCommand(const std::vector<std::string>& args, const std::string& workDir);
 
-bool Contains(const std::string& text, const std::string& part);
-
-// How often part occurs in text, without overlaps.
-std::size_t CountOf(const std::string& text, const std::string& part);
-
-// Marks a file as changed now, as an editor saving it would.
-void Touch(const std::string& path);
+using e2e::Contains;
+using e2e::CountOf;
+using e2e::Touch;
 
 // The option names (such as "-i" and "--in") of the "Options:" section of the help text.
 std::vector<std::string> HelpOptions(const std::string& help);
