@@ -70,7 +70,9 @@ std::optional<Fatal> Parse(Argl::Argloom& parser, const Argl::GroupedArguments& 
     try {
         parser.Parse(static_cast<int>(argv.size()), argv.data());
     } catch (const Argl::ArgloomConstraintException& failure) {
-        return Fatal::Raw(failure.FatalLine(), failure.FatalStatus());
+        Fatal fatal = Fatal::Line(failure.FatalLine());
+        fatal.status = failure.FatalStatus();
+        return fatal;
     } catch (const std::runtime_error&) {
         // A number too large to convert.
         return Fatal::Line("Fail! Unable to parse parameter!");

@@ -23,7 +23,7 @@ std::vector<Case> OptionCases() {
     return {
         Case("no arguments print only the missing in line")
             .Prints("")
-            .Complains("Fatal error: Missing required command-line parameter \"--in\"!")
+            .Complains("Fatal error: Missing required command-line parameter \"--in\"!\n")
             .Exits(14)
             .WritesNothing(),
 
@@ -69,7 +69,7 @@ std::vector<Case> OptionCases() {
             .Run({"--out", "a", "b", "-i", "a.cpp"})
             .Prints("")
             .Complains("Fatal error: Command-line parameter value-type mismatch at "
-                       "\"a b\"!")
+                       "\"a b\"!\n")
             .Exits(15)
             .MustNotCreate({"a.h", "b.h"})
             .WritesNothing(),

@@ -93,7 +93,7 @@ std::vector<ToolCase> StrayValueCases() {
         ToolCase("two values in one output option stay the parser's type mismatch")
             .Given(kMain)
             .Run({"--out", "a", "b", "-i", "main.cpp"})
-            .Complains("Fatal error: Command-line parameter value-type mismatch at \"a b\"!")
+            .Complains("Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n")
             .Exits(15)
             .WritesNothing(),
     };
