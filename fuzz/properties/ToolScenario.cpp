@@ -453,7 +453,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
 
 bool IsUnknownOptionHint(std::string_view line) {
     return line == "Run twofold --help for the options." ||
-           (StartsWith(line, "Did you mean --") && EndsWith(line, "?")) ||
+           (StartsWith(line, "Did you mean -") && EndsWith(line, "?")) ||
            StartsWith(line, "Write -");
 }
 
@@ -537,8 +537,7 @@ void CheckParserFailure(Verdict& verdict, const ToolScenario& scenario,
                              "mismatch at ";
     verdict.Expect(outcome.out.empty(), "a parser failure after output");
     verdict.Expect(StartsWith(outcome.err, line) && EndsWith(outcome.err, "\"!\n") &&
-                       (valuesHoldLineFeeds ||
-                        outcome.err.find('\n') == outcome.err.size() - 1),
+                       (valuesHoldLineFeeds || outcome.err.find('\n') == outcome.err.size() - 1),
                    "status " + std::to_string(outcome.status) + " with " + Quote(outcome.err));
 }
 
