@@ -237,6 +237,11 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.angleIncludes = parser.HasParam("--angle-includes");
     options.privateHeaders = parser.HasParam("--private-headers");
     options.suggest = parser.HasParam("--suggest");
+    for (const char* const key : {"--out-header", "--out-source"}) {
+        if (parser.HasParam(key)) {
+            options.givenWithoutEffect.emplace_back(key);
+        }
+    }
 
     if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {
         return fatal;

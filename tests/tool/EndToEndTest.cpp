@@ -144,10 +144,13 @@ std::vector<Case> OptionCases() {
             .Writes({{"merged.h", "#pragma once\n\n/*** B.HPP ***/\n\nint hpp;\n"},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** A.C ***/\n\nint c;\n\n"}}),
 
-        Case("out-header and out-source are accepted and change nothing")
+        Case("out-header and out-source are accepted and change nothing but a warning")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"-oh", "x", "-os", "y", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
+            .Complains(
+                "twofold: warning: --out-header has no effect; --out names both files\n"
+                "twofold: warning: --out-source has no effect; --out names both files\n")
             .Writes({{"merged.h", kEmptyHeader},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}})
             .MustNotCreate({"x", "y", "x.h", "y.cpp"}),
@@ -487,12 +490,10 @@ std::vector<Case> FailureCases() {
             .Exits(255)
             .WritesNothing(),
 
-        Case("out into a missing folder fails before writing anything")
+        Case("out into a missing folder fails before loading anything")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"--out", "build/lib", "-i", "a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") +
-                    "Compiling header file...\nCompiling source file...\n"
-                    "Writing file: build/lib.h\n")
+            .Prints("")
             .Complains("Fail! Unable to open ofilestream for build/lib.h\nFail! Reason: No such "
                        "file or directory\n")
             .Exits(255)
