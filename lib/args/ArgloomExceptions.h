@@ -42,8 +42,6 @@ public:
     ArgloomConstraintException(const ArgloomConstraintException& other) = default;
     ArgloomConstraintException& operator=(const ArgloomConstraintException& other) = default;
 
-    ~ArgloomConstraintException() override = default;
-
     // The line a process ends with on this failure (without its line feed) and its exit
     // status, for the parser's crash-on-fail and for callers that end the run themselves.
     // The parser throws only the two failures below, which say their own; a failure of this
