@@ -49,6 +49,8 @@ struct Options {
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;
     ColorChoice color = ColorChoice::Auto;
+    // The options given that have no effect (--out-header, --out-source), each named once.
+    std::vector<std::string> givenWithoutEffect;
 
     // Only when --out has a value.
     OutputNames Outputs() const {

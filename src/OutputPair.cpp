@@ -1,5 +1,8 @@
 #include "OutputPair.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "Console.h"
@@ -11,9 +14,11 @@ Fatal Failure(std::string_view literal, const std::string& name, int error) {
     return Fatal::Line(std::string(literal) + name).AddLine(Console::ReasonLine(error));
 }
 
+constexpr std::string_view kUnableToOpen = "Fail! Unable to open ofilestream for ";
+
 Fatal Failure(const PendingOutput::Failure& failure, const std::string& name) {
     return Failure(failure.step == PendingOutput::Step::Open
-                       ? "Fail! Unable to open ofilestream for "
+                       ? kUnableToOpen
                        : "Fail! Unable to write ofilestream for ",
                    name, failure.error);
 }
@@ -39,6 +44,23 @@ std::optional<Fatal> OutputPair::Write(const OutputText& header, const OutputTex
     }
     if (const int error = pendingSource.Commit()) {
         return Failure("Fail! Unable to write ofilestream for ", source.name, error);
+    }
+    return std::nullopt;
+}
+
+std::optional<Fatal> OutputPair::CheckFolder(const std::string& headerName) {
+    const std::size_t slash = headerName.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : headerName.substr(0, slash);
+    // Only a folder that is missing, or a file where it should be: a folder without write
+    // permission may still hold a link to an output elsewhere, which Write follows.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return Failure(kUnableToOpen, headerName, errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return Failure(kUnableToOpen, headerName, ENOTDIR);
     }
     return std::nullopt;
 }

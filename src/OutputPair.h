@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Fatal.h"
 #include "OutputText.h"
@@ -15,4 +16,9 @@ public:
     // exactly its bytes is left untouched.
     static std::optional<Fatal> Write(const OutputText& header, const OutputText& source,
                                       bool writeIfChanged);
+
+    // The failure Write would end with when the folder of the outputs does not exist or is no
+    // folder, found before anything is loaded. Both outputs lie in one folder; the lines name
+    // the header, which Write opens first.
+    static std::optional<Fatal> CheckFolder(const std::string& headerName);
 };
