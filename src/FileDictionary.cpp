@@ -62,8 +62,18 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
-    read.result = FileText::Load(path.ToString(), file->text, read.error);
+    read.result =
+        FileText::Load(path.ToString(), file->text, read.error,
+                       type == SOURCE ? std::exchange(spareText_, std::string()) : std::string());
     return read;
+}
+
+void FileDictionary::ReleaseText(File& source) {
+    std::string buffer = source.text.Release();
+    // The larger buffer is the one more files fit in.
+    if (buffer.capacity() > spareText_.capacity()) {
+        spareText_ = std::move(buffer);
+    }
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) const {

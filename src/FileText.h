@@ -12,8 +12,11 @@
 // small file costs more than reading it.)
 class FileText {
 public:
-    // `error` tells why a load failed; the text is then empty.
-    static FileReader::Result Load(const std::string& fileName, FileText& text, int& error) {
+    // `error` tells why a load failed; the text is then empty. `buffer`, when it held an
+    // earlier text, lends its memory: a file that fits is read without a fresh allocation.
+    static FileReader::Result Load(const std::string& fileName, FileText& text, int& error,
+                                   std::string buffer = std::string()) {
+        text.bytes_ = std::move(buffer);
         return FileReader::ReadText(fileName, text.bytes_, error);
     }
     // A text held in memory (records made without a file).
@@ -24,6 +27,8 @@ public:
     }
 
     std::string_view View() const { return bytes_; }
+    // Lets the bytes go, leaving the text empty; the buffer comes back for another load.
+    std::string Release() { return std::exchange(bytes_, std::string()); }
 
 private:
     std::string bytes_;

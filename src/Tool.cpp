@@ -15,6 +15,7 @@
 #include "Merger.h"
 #include "MovedIncludes.h"
 #include "ResponseFiles.h"
+#include "SourceStream.h"
 #include "Suggestions.h"
 #include "Usage.h"
 
@@ -53,7 +54,8 @@ std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     return paths;
 }
 
-std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
+std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded,
+                           SourceStream& stream) {
     // The loading lines have said which files failed; whether that ends the run is decided
     // with those lines' text.
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
@@ -78,7 +80,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (options.listOnly) {
         return jsonListing ? JsonListing::Print(*report) : Listing::Print(options, loaded);
     }
-    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
+    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded, &stream)) {
         return fatal;
     }
     if (options.depFile) {
@@ -124,10 +126,13 @@ std::optional<Fatal> Tool::Run(const Options& options) {
     Console::SetQuiet(options.quiet || options.listOnly);
     Console::SetColor(options.color);
     Loader loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString());
-    LoadOutcome outcome = loader.Load(options.inputs);
+    // The merged source, when the options let it be written while loading; a run that ends
+    // before the pair is in place takes it with it.
+    SourceStream stream(options);
+    LoadOutcome outcome = loader.Load(options.inputs, &stream);
     if (auto* fatal = std::get_if<Fatal>(&outcome)) {
         return std::move(*fatal);
     }
     loaded_ = std::move(std::get<LoadResult>(outcome));
-    return Merge(options, *loaded_);
+    return Merge(options, *loaded_, stream);
 }
