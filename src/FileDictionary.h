@@ -39,8 +39,9 @@ public:
         int error = 0;
     };
     Read ReadFile(const Waypath::Path& path, std::string identity, FILE_TYPE type);
-    // Lets go of a source's text once it is written out; the next source is read into its
-    // buffer. (Header and inline texts are kept for the merge, so only sources reuse it.)
+    // Lets go of a source's text once it is written out, with what the scan says about the
+    // text's bytes (the kept runs, the names the include lines give); the next source is read
+    // into its buffer. (Header and inline texts are kept for the merge: only sources reuse it.)
     void ReleaseText(File& source);
 
     bool IsFileAlreadyLoaded(const Waypath::Path& path) const;
