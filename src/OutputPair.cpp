@@ -50,8 +50,8 @@ std::optional<Fatal> OutputPair::Write(const OutputText& header, const OutputTex
                                        bool writeIfChanged) {
     PendingOutput pendingSource(source.name);
     return WritePair(
-        header, pendingSource,
-        [&] { return pendingSource.Prepare(source.blocks, writeIfChanged); }, writeIfChanged);
+        header, pendingSource, [&] { return pendingSource.Prepare(source.blocks, writeIfChanged); },
+        writeIfChanged);
 }
 
 std::optional<Fatal> OutputPair::Write(const OutputText& header, PendingOutput& streamedSource,

@@ -235,8 +235,7 @@ std::optional<PendingOutput::Failure> PendingOutput::Finish(bool keepIdentical) 
     if (exists && S_ISDIR(existing.st_mode)) {
         return Failure{Step::Open, EISDIR};
     }
-    if (exists && keepIdentical && appendError_ == 0 &&
-        WriteIfChanged::HoldsExactly(target_, fd)) {
+    if (exists && keepIdentical && appendError_ == 0 && WriteIfChanged::HoldsExactly(target_, fd)) {
         TempFiles::Remove(std::exchange(slot_, -1));
         return std::nullopt;
     }
@@ -250,7 +249,10 @@ std::optional<PendingOutput::Failure> PendingOutput::Finish(bool keepIdentical) 
         return Failure{Step::Write, appendError_};
     }
     if (exists && !S_ISREG(existing.st_mode)) {
-        return CopyInPlace(fd);
+        // A rename would replace the node itself: the bytes go into it, and the temporary goes.
+        std::optional<Failure> failure = CopyInPlace(fd);
+        TempFiles::Remove(std::exchange(slot_, -1));
+        return failure;
     }
     if (std::optional<Failure> failure = TakeModeOf(fd, exists ? &existing : nullptr)) {
         return failure;
@@ -273,7 +275,8 @@ std::optional<PendingOutput::Failure> PendingOutput::CopyInPlace(int streamed) c
             if (got <= 0) {
                 return got == 0;
             }
-            if (!BlockWriter::WriteAll(fd, {std::string_view(buffer.data(), static_cast<std::size_t>(got))})) {
+            if (!BlockWriter::WriteAll(
+                    fd, {std::string_view(buffer.data(), static_cast<std::size_t>(got))})) {
                 return false;
             }
             at += got;

@@ -54,8 +54,7 @@ std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     return paths;
 }
 
-std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded,
-                           SourceStream& stream) {
+std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded, SourceStream& stream) {
     // The loading lines have said which files failed; whether that ends the run is decided
     // with those lines' text.
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {

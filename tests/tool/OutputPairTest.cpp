@@ -554,6 +554,36 @@ TEST(TempFilesTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess) {
     }
 }
 
+// What a streamed output's target has become by the time the output is finished is what counts:
+// a target that turned into a link to a device meanwhile gets the bytes written into the
+// device, and keeps its link; a target that turned into a folder is refused. Neither keeps
+// the temporary.
+TEST(PendingOutputTest, AStreamedOutputGoesWhereItsTargetLeadsWhenItIsFinished) {
+    const e2e::TempDir dir;
+    const std::string target = dir.Join("merged.cpp");
+    {
+        PendingOutput output(target);
+        ASSERT_TRUE(output.Begin());
+        output.Append("int a;\n");
+        ASSERT_EQ(::symlink("/dev/null", target.c_str()), 0);
+        EXPECT_FALSE(output.Finish(false).has_value());
+        EXPECT_EQ(output.Commit(), 0);
+    }
+    EXPECT_EQ(Listing(dir.Path()), Listing({Link("merged.cpp", "/dev/null")}));
+    ASSERT_EQ(::unlink(target.c_str()), 0);
+    {
+        PendingOutput output(target);
+        ASSERT_TRUE(output.Begin());
+        output.Append("int a;\n");
+        ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+        const std::optional<PendingOutput::Failure> failure = output.Finish(false);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step, PendingOutput::Step::Open);
+        EXPECT_EQ(failure->error, EISDIR);
+    }
+    EXPECT_EQ(Listing(dir.Path()), Listing({Folder("merged.cpp")}));
+}
+
 void Interrupt(int) {}
 
 // A pipe that a slow reader drains while a timer keeps interrupting the writer: writev then

@@ -45,7 +45,8 @@ std::vector<Case> Cases() {
 
     return {
         Case("an input that ends the run after sources were written leaves the old pair")
-            .Given(WithOldPair({{"a.cpp", "int a;\n"}, {"b.cpp", "int b;\n"}, {"notes.txt", "x\n"}}))
+            .Given(
+                WithOldPair({{"a.cpp", "int a;\n"}, {"b.cpp", "int b;\n"}, {"notes.txt", "x\n"}}))
             .Run({"-i", "a.cpp", "b.cpp", "notes.txt"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + Loaded("b.cpp") + Reading("notes.txt"))
             .Complains(UnknownExtension("notes.txt"))
@@ -78,10 +79,10 @@ std::vector<Case> Cases() {
             .Run({"-i", "big.cpp", "middle.cpp", "small.cpp"})
             .Prints(ExtensionLines() + Loaded("big.cpp") + Loaded("middle.cpp") +
                     Loaded("small.cpp") + MergeLines())
-            .Writes({{"merged.h", kEmptyHeader},
-                     {"merged.cpp", kEmptySource + Block("big.cpp", big) +
-                                        Block("middle.cpp", middle) +
-                                        Block("small.cpp", "int s;\n")}}),
+            .Writes(
+                {{"merged.h", kEmptyHeader},
+                 {"merged.cpp", kEmptySource + Block("big.cpp", big) + Block("middle.cpp", middle) +
+                                    Block("small.cpp", "int s;\n")}}),
 
         Case("a source included by a source comes after it and before the next input")
             .Given({{"a.cpp", "#include \"b.cpp\"\nint a;\n"},
