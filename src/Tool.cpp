@@ -19,6 +19,7 @@
 #include "OutputPair.h"
 #include "PublicHeaders.h"
 #include "ResponseFiles.h"
+#include "SourceStream.h"
 #include "Suggestions.h"
 #include "Usage.h"
 
@@ -81,7 +82,7 @@ std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     return paths;
 }
 
-std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
+std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded, SourceStream& stream) {
     // The loading lines have said which files failed; whether that ends the run is decided
     // with those lines' text.
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
@@ -107,7 +108,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (options.listOnly) {
         return jsonListing ? JsonListing::Print(*report) : Listing::Print(options, loaded);
     }
-    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
+    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded, &stream)) {
         return fatal;
     }
     if (options.depFile) {
@@ -160,10 +161,13 @@ std::optional<Fatal> Tool::Run(const Options& options) {
         }
     }
     Loader loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString());
-    LoadOutcome outcome = loader.Load(options.inputs);
+    // The merged source, when the options let it be written while loading; a run that ends
+    // before the pair is in place takes it with it.
+    SourceStream stream(options);
+    LoadOutcome outcome = loader.Load(options.inputs, &stream);
     if (auto* fatal = std::get_if<Fatal>(&outcome)) {
         return std::move(*fatal);
     }
     loaded_ = std::move(std::get<LoadResult>(outcome));
-    return Merge(options, *loaded_);
+    return Merge(options, *loaded_, stream);
 }
