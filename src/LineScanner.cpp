@@ -78,7 +78,7 @@ public:
     LineScan(std::string_view raw, const ScanOptions& options)
         : all_(raw),
           options_(options),
-          lexes_(options.mode == IncludeMode::EXACT || options.contexts) {}
+          lexEnd_(LexEnd(raw, options)) {}
 
     ScanResult Run() {
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
@@ -166,7 +166,7 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        if (lexes_) {
+        if (start < lexEnd_) {
             if (seen.present) {
                 FollowDirective(seen, line);
                 directiveLogicalLine_ = true;
@@ -281,10 +281,22 @@ private:
         }
     }
 
+    // Comments, strings and braces are followed only where something depends on them: in the
+    // lines that start before the returned offset.
+    static std::size_t LexEnd(std::string_view raw, const ScanOptions& options) {
+        if (options.mode == IncludeMode::EXACT || options.contexts) {
+            return kNone;
+        }
+        if (!options.leadingContexts) {
+            return 0;
+        }
+        const std::size_t last = raw.rfind("#include");
+        return last == kNone ? 0 : last + 1;
+    }
+
     std::string_view all_;
     const ScanOptions& options_;
-    // Comments, strings and braces are followed only where something depends on them.
-    const bool lexes_;
+    const std::size_t lexEnd_;
     ScanResult result_;
     CodeLexer lexer_;
     IncludeGuard guard_;

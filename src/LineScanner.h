@@ -25,6 +25,11 @@ struct ScanOptions {
     // followed (include guard, after code, after a define, brace depth), which saves most of
     // the scan's time; the conditional depth is still counted.
     bool contexts = true;
+    // DEFAULT only, without contexts: comments, strings and braces are still followed up to
+    // the last line that holds "#include", which gives each include line its afterCode and
+    // braceDepth (and nothing else of its context) for a fraction of the whole lexing, since
+    // include lines mostly stand at the top.
+    bool leadingContexts = false;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings

@@ -39,6 +39,9 @@ ScanOptions ScanOptionsOf(const Options& options) {
     // The graph marks the includes that --warn-moved would name.
     scan.contexts = options.warnConditional || options.warnMoved || options.suggest ||
                     options.graphFile.has_value();
+    // Enough for the one warning line about includes that the merge moves out of braces or
+    // above code.
+    scan.leadingContexts = true;
     return scan;
 }
 

@@ -21,6 +21,11 @@
 namespace {
 
 void WarnAboutIncludes(const Options& options, const LoadResult& loaded, CodeBase& code) {
+    // What --warn-moved would list in full, and what breaks the compile, is worth a line on
+    // every run.
+    if (!options.warnMoved) {
+        MovedIncludes::WarnBreaking(loaded, code);
+    }
     if (!options.warnConditional && !options.warnMoved) {
         return;
     }
