@@ -304,6 +304,23 @@ const std::string kEveryKindJson =
     "  ]\n"
     "}\n";
 
+// The listing of m.cpp, whose first include line names <vector> (never found) and whose
+// second is `second`; `headers` lists the headers found.
+std::string AngleListing(const std::string& second, const std::string& headers) {
+    const std::string header =
+        headers.empty() ? "" : ",\n    {\"path\": \"inc/lib/a.h\", \"kind\": \"header\", \"includes\": []}";
+    return "{\n"
+           "  \"sources\": [\"m.cpp\"],\n"
+           "  \"headers\": [" + headers + "],\n"
+           "  \"inline\": [],\n"
+           "  \"kept\": [],\n"
+           "  \"unopened\": [],\n"
+           "  \"files\": [\n"
+           "    {\"path\": \"m.cpp\", \"kind\": \"source\", \"includes\": [{\"line\": 1, "
+           "\"name\": \"vector\", \"angle\": true, \"path\": null, \"action\": \"not followed\"}, " +
+           second + "]}" + header + "\n  ]\n}\n";
+}
+
 std::vector<ToolCase> JsonListingCases() {
     return {
         ToolCase("json listing shows every kind of file and include")
@@ -350,6 +367,23 @@ std::vector<ToolCase> JsonListingCases() {
                     "    {\"path\": \"lib/limits.h\", \"kind\": \"header\", \"includes\": []}\n"
                     "  ]\n"
                     "}\n"),
+
+        // Without --angle-includes none is followed; with it, the one a search folder holds is.
+        ToolCase("json listing names every angle include with its action")
+            .Given({{"m.cpp", "#include <vector>\n#include <lib/a.h>\nint m;\n"},
+                    {"inc/lib/a.h", "#pragma once\n"}})
+            .Run({"--list", "--list-format", "json", "-i", "m.cpp"})
+            .Prints(AngleListing("{\"line\": 2, \"name\": \"lib/a.h\", \"angle\": true, "
+                                 "\"path\": null, \"action\": \"not followed\"}",
+                                 "")),
+
+        ToolCase("json listing with angle includes names those it follows")
+            .Given({{"m.cpp", "#include <vector>\n#include <lib/a.h>\nint m;\n"},
+                    {"inc/lib/a.h", "#pragma once\n"}})
+            .Run({"--list", "--list-format", "json", "--angle-includes", "-I", "inc", "-i", "m.cpp"})
+            .Prints(AngleListing("{\"line\": 2, \"name\": \"lib/a.h\", \"angle\": true, "
+                                 "\"path\": \"inc/lib/a.h\", \"action\": \"followed\"}",
+                                 "{\"path\": \"inc/lib/a.h\", \"public\": true}")),
 
         ToolCase("json listing of headers without an order is the order's failure")
             .Given(kCycle)

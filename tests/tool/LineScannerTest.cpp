@@ -328,4 +328,28 @@ TEST(LineScannerTest, RandomTextsGiveWhatTheOldPassesGive) {
     }
 }
 
+// Lexing only up to the last include line costs less and must give the same kept text and
+// records as no lexing at all, with the afterCode and braceDepth of the whole lexing.
+TEST(LineScannerTest, LeadingContextsGiveTheWholeLexingsCodeAndBraces) {
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string raw = RandomText(random) + "{ int b;" + RandomText(random);
+        for (const bool lax : {false, true}) {
+            const Scanned plain = ScanText(raw, {IncludeMode::DEFAULT, lax, false, false});
+            const Scanned leading = ScanText(raw, {IncludeMode::DEFAULT, lax, false, true});
+            const Scanned whole = ScanText(raw, {IncludeMode::DEFAULT, lax, true, false});
+            ASSERT_EQ(leading.kept, plain.kept) << "raw: " << raw;
+            ASSERT_EQ(NamesOf(leading.result), NamesOf(plain.result)) << "raw: " << raw;
+            ASSERT_EQ(leading.result.includes.size(), whole.result.includes.size());
+            for (std::size_t at = 0; at < leading.result.includes.size(); ++at) {
+                const IncludeRecord& got = leading.result.includes[at];
+                const IncludeRecord& expected = whole.result.includes[at];
+                ASSERT_EQ(got.keptOffset, plain.result.includes[at].keptOffset) << "raw: " << raw;
+                ASSERT_EQ(got.context.afterCode, expected.context.afterCode) << "raw: " << raw;
+                ASSERT_EQ(got.context.braceDepth, expected.context.braceDepth) << "raw: " << raw;
+            }
+        }
+    }
+}
+
 }  // namespace
