@@ -78,7 +78,8 @@ public:
     LineScan(std::string_view raw, const ScanOptions& options)
         : all_(raw),
           options_(options),
-          lexEnd_(LexEnd(raw, options)) {}
+          lexesAll_(options.mode == IncludeMode::EXACT || options.contexts),
+          lexesLeading_(options.mode == IncludeMode::DEFAULT && options.leadingContexts) {}
 
     ScanResult Run() {
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
@@ -166,7 +167,8 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        if (start < lexEnd_) {
+        // The search for the next include line ran above: none ahead ends leading lexing.
+        if (lexesAll_ || (lexesLeading_ && nextInclude_ != kNone)) {
             if (seen.present) {
                 FollowDirective(seen, line);
                 directiveLogicalLine_ = true;
@@ -281,22 +283,12 @@ private:
         }
     }
 
-    // Comments, strings and braces are followed only where something depends on them: in the
-    // lines that start before the returned offset.
-    static std::size_t LexEnd(std::string_view raw, const ScanOptions& options) {
-        if (options.mode == IncludeMode::EXACT || options.contexts) {
-            return kNone;
-        }
-        if (!options.leadingContexts) {
-            return 0;
-        }
-        const std::size_t last = raw.rfind("#include");
-        return last == kNone ? 0 : last + 1;
-    }
-
     std::string_view all_;
     const ScanOptions& options_;
-    const std::size_t lexEnd_;
+    // Comments, strings and braces are followed only where something depends on them: in
+    // every line, or up to the last line that holds "#include".
+    const bool lexesAll_;
+    const bool lexesLeading_;
     ScanResult result_;
     CodeLexer lexer_;
     IncludeGuard guard_;
