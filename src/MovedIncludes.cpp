@@ -77,8 +77,9 @@ std::string_view MovedIncludes::UsedDeclaration(CodeBase& code, const File& head
 
 bool MovedIncludes::Breaks(const File& file, std::size_t index, CodeBase& code) {
     const IncludeRecord& include = file.scan.includes[index];
+    // An empty header (one that could not be read, say) moves no text.
     if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
-        include.file->type != HEADER) {
+        include.file->type != HEADER || include.file->text.View().empty()) {
         return false;
     }
     // The contexts rule out almost every line before the code's facts are lexed.
