@@ -21,8 +21,8 @@
 namespace {
 
 void WarnAboutIncludes(const Options& options, const LoadResult& loaded, CodeBase& code) {
-    // What --warn-moved would list in full, and what breaks the compile, is worth a line on
-    // every run.
+    // Include lines moved in a way that breaks the compile are worth one line on every run;
+    // --warn-moved names each of them anyway.
     if (!options.warnMoved) {
         MovedIncludes::WarnBreaking(loaded, code);
     }
