@@ -25,10 +25,13 @@ struct ScanOptions {
     // followed (include guard, after code, after a define, brace depth), which saves most of
     // the scan's time; the conditional depth is still counted.
     bool contexts = true;
-    // DEFAULT only, without contexts: comments, strings and braces are still followed up to
-    // the last line that holds "#include", which gives each include line its afterCode and
-    // braceDepth (and nothing else of its context) for a fraction of the whole lexing, since
-    // include lines mostly stand at the top.
+    // DEFAULT only, without contexts: each include line still gets its braceDepth, and its
+    // afterCode as far as code that declares something goes (a declaration ends with a
+    // semicolon or a brace), and nothing else of its context. Only a file with a brace or a
+    // semicolon before its last line holding "#include", on a line that is not plainly a
+    // comment (one starting with "//", or with '*' and without "*/"), is lexed, and only up
+    // to that line: most files are not lexed at all, since their include lines stand at the
+    // top.
     bool leadingContexts = false;
 };
 
