@@ -200,9 +200,9 @@ private:
         return {true, directive.name, directive.end};
     }
 
-    // Follows comments, strings, braces and directives through the line, from `lexFrom`. Out
-    // of line: the scan of a line that is not lexed (most lines of a default run) measured
-    // faster without it.
+    // Follows comments, strings, braces and directives through the line, from `lexFrom`. Kept
+    // out of line: the scan of the lines that are not lexed (most lines of a default run)
+    // measured faster so.
     [[gnu::noinline]] void Lex(std::string_view line, bool continuation,
                                const SeenDirective& seen, std::size_t lexFrom) {
         if (seen.present) {
