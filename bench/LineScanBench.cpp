@@ -62,17 +62,26 @@ void BM_OldLinePasses(benchmark::State& state) {
 }
 BENCHMARK(BM_OldLinePasses)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
+// The third argument: 1 for the leading contexts every default run asks for (this code has
+// includes all the way down, so they cost what the whole lexing costs: the worst case).
 void BM_LineScan(benchmark::State& state) {
     const std::string& code = Code(static_cast<std::size_t>(state.range(0)));
-    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, false};
+    const ScanOptions options{static_cast<IncludeMode>(state.range(1)), false, false,
+                              state.range(2) != 0};
     for (auto _ : state) {
         benchmark::DoNotOptimize(LineScanner::Scan(code, options));
     }
     CountBytes(state, code);
 }
+constexpr int kDefaultMode = static_cast<int>(IncludeMode::DEFAULT);
+constexpr int kExactMode = static_cast<int>(IncludeMode::EXACT);
 BENCHMARK(BM_LineScan)
-    ->ArgsProduct({{kSmall, kLarge},
-                   {static_cast<int>(IncludeMode::DEFAULT), static_cast<int>(IncludeMode::EXACT)}})
+    ->Args({kSmall, kDefaultMode, 0})
+    ->Args({kSmall, kDefaultMode, 1})
+    ->Args({kSmall, kExactMode, 0})
+    ->Args({kLarge, kDefaultMode, 0})
+    ->Args({kLarge, kDefaultMode, 1})
+    ->Args({kLarge, kExactMode, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // With --warn-conditional and --line-directives, the old way reads the raw text twice more.

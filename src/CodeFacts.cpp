@@ -294,6 +294,24 @@ void CodeFacts::Lex(std::string_view text) {
     }
 }
 
+bool CodeFacts::CodeBefore(std::size_t line) const {
+    for (std::size_t at = 0; at < tokens_.size() && tokens_[at].line < line; ++at) {
+        const CodeToken& token = tokens_[at];
+        if (Is(token, "}")) {
+            continue;
+        }
+        const bool externC = Is(token, "extern") && at + 2 < tokens_.size() &&
+                             tokens_[at + 1].kind == CodeToken::Kind::LITERAL &&
+                             (Is(tokens_[at + 1], "\"C\"") || Is(tokens_[at + 1], "\"C++\"")) &&
+                             Is(tokens_[at + 2], "{");
+        if (!externC) {
+            return true;
+        }
+        at += 2;
+    }
+    return false;
+}
+
 std::size_t CodeFacts::PlainBracesAt(std::size_t line) const {
     BraceStack braces;
     for (std::size_t at = 0; at < tokens_.size() && tokens_[at].line < line; ++at) {

@@ -41,6 +41,9 @@ public:
     // The line of the guard's "#define X", or 0.
     std::size_t GuardDefineLine() const { return guardDefineLine_; }
 
+    // Whether code stands before `line` that a header included there could use: anything but
+    // the openings and closings of extern "C" blocks.
+    bool CodeBefore(std::size_t line) const;
     // How many braces open before `line` are not those of an extern "C" block.
     std::size_t PlainBracesAt(std::size_t line) const;
     // The macros that #if, #ifdef, #ifndef and #elif lines test.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,54 +72,94 @@ std::set<Edge> BlockingEdges(const LoadReport& report) {
     return edges;
 }
 
+// The kinds of node and edge the graph holds: the legend explains those only.
+struct Kinds {
+    bool source = false;
+    bool header = false;
+    bool publicHeader = false;
+    bool privateHeader = false;
+    bool inlineFile = false;
+    bool unopened = false;
+    // A kept include's name and its dashed line.
+    bool kept = false;
+    bool include = false;
+    bool blocking = false;
+    bool moved = false;
+};
+
+void AppendTooltip(std::string& out, std::string_view text) {
+    out += ", tooltip=";
+    IncludeGraph::AppendQuoted(out, text);
+}
+
 void AppendNode(std::string& out, const LoadReport& report, const File& file, std::size_t position,
-                bool unopened) {
+                bool unopened, Kinds& kinds) {
+    const std::string path = file.path.ToString();
     out += NodeId(position) + " [label=";
-    IncludeGraph::AppendQuoted(out, file.path.ToString());
+    IncludeGraph::AppendQuoted(out, path);
+    AppendTooltip(out, path);
     if (unopened) {
         out += ", shape=octagon, style=dashed, color=red";
+        kinds.unopened = true;
     } else if (file.type == SOURCE) {
         out += ", shape=ellipse";
+        kinds.source = true;
     } else if (file.type == INLINE) {
         out += ", shape=note";
+        kinds.inlineFile = true;
     } else {
         out += ", shape=box";
-        if (report.publicHeaders && report.IsPublic(&file)) {
+        if (!report.publicHeaders) {
+            kinds.header = true;
+        } else if (report.IsPublic(&file)) {
             out += ", peripheries=2";
+            kinds.publicHeader = true;
+        } else {
+            kinds.privateHeader = true;
         }
     }
     out += "];\n";
 }
 
-void AppendLegend(std::string& out, bool privateHeaders) {
-    out += "  subgraph \"cluster_legend\" {\n    label=\"Legend\";\n";
-    out += "    \"legend_source\" [label=\"source\", shape=ellipse];\n";
-    if (privateHeaders) {
-        out += "    \"legend_public\" [label=\"public header\", shape=box, peripheries=2];\n";
-        out += "    \"legend_header\" [label=\"private header\", shape=box];\n";
-    } else {
-        out += "    \"legend_header\" [label=\"header\", shape=box];\n";
-    }
-    out += "    \"legend_inline\" [label=\"inline file\", shape=note];\n";
-    out +=
-        "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
-        "color=red];\n";
-    out += "    \"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext];\n";
-    const std::pair<std::string_view, std::string> edges[] = {
-        {"include line (its number)", ""},
-        {"kept include", ", style=dashed"},
-        {"blocks the header order", std::string(kBlockingStyle)},
-        {"moved by the merge (--warn-moved)", std::string(kMovedStyle)},
+void AppendLegend(std::string& out, const Kinds& kinds) {
+    const std::pair<bool, std::string_view> nodes[] = {
+        {kinds.source, "\"legend_source\" [label=\"source\", shape=ellipse]"},
+        {kinds.publicHeader,
+         "\"legend_public\" [label=\"public header\", shape=box, peripheries=2]"},
+        {kinds.privateHeader, "\"legend_header\" [label=\"private header\", shape=box]"},
+        {kinds.header, "\"legend_header\" [label=\"header\", shape=box]"},
+        {kinds.inlineFile, "\"legend_inline\" [label=\"inline file\", shape=note]"},
+        {kinds.unopened,
+         "\"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
+         "color=red]"},
+        {kinds.kept, "\"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext]"},
     };
+    const std::tuple<bool, std::string_view, std::string> edges[] = {
+        {kinds.include, "include line (its number)", ""},
+        {kinds.kept, "kept include", ", style=dashed"},
+        {kinds.blocking, "blocks the header order", std::string(kBlockingStyle)},
+        {kinds.moved, "moved by the merge (--warn-moved)", std::string(kMovedStyle)},
+    };
+    std::string entries;
+    for (const auto& [used, node] : nodes) {
+        if (used) {
+            entries += "    " + std::string(node) + ";\n";
+        }
+    }
     std::size_t point = 0;
-    for (const auto& [meaning, style] : edges) {
+    for (const auto& [used, meaning, style] : edges) {
+        if (!used) {
+            continue;
+        }
         const std::string from = "\"legend_p" + std::to_string(point++) + "\"";
         const std::string to = "\"legend_p" + std::to_string(point++) + "\"";
-        out += "    " + from + " [shape=point];\n    " + to + " [shape=point];\n";
-        out += "    " + from + " -> " + to + " [label=\"" + std::string(meaning) + "\"" + style +
-               "];\n";
+        entries += "    " + from + " [shape=point];\n    " + to + " [shape=point];\n";
+        entries += "    " + from + " -> " + to + " [label=\"" + std::string(meaning) + "\"" +
+                   style + "];\n";
     }
-    out += "  }\n";
+    if (!entries.empty()) {
+        out += "  subgraph \"cluster_legend\" {\n    label=\"Legend\";\n" + entries + "  }\n";
+    }
 }
 
 }  // namespace
@@ -156,6 +197,7 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         isUnopened[unopened.record] = true;
     }
 
+    Kinds kinds;
     std::string out = "digraph \"includes\" {\n  rankdir=LR;\n";
     // A box per folder, in the order the folders are first met.
     std::vector<std::string> folders;
@@ -177,7 +219,7 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         for (const std::size_t position : filesIn[cluster]) {
             out += "    ";
             const File& file = *report.files[position];
-            AppendNode(out, report, file, position, isUnopened.count(&file) != 0);
+            AppendNode(out, report, file, position, isUnopened.count(&file) != 0, kinds);
         }
         out += "  }\n";
     }
@@ -190,34 +232,44 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         const File* file = report.files[position];
         for (const IncludeLine& line : report.includeLines[position]) {
             std::string to;
+            std::string toName;
             std::string style;
             if (line.action == IncludeAction::KEPT) {
-                const std::string written = line.angle ? "<" + std::string(line.name) + ">"
-                                                       : "\"" + std::string(line.name) + "\"";
-                const auto [kept, isNew] = keptIds.emplace(written, keptIds.size());
+                toName = line.angle ? "<" + std::string(line.name) + ">"
+                                    : "\"" + std::string(line.name) + "\"";
+                const auto [kept, isNew] = keptIds.emplace(toName, keptIds.size());
                 to = KeptId(kept->second);
                 if (isNew) {
                     out += "  " + to + " [label=";
-                    AppendQuoted(out, written);
+                    AppendQuoted(out, toName);
+                    AppendTooltip(out, toName);
                     out += ", shape=plaintext];\n";
                 }
                 style = ", style=dashed";
+                kinds.kept = true;
             } else if (line.target != nullptr && positionOf.count(line.target) != 0) {
                 to = NodeId(positionOf.at(line.target));
+                toName = line.target->path.ToString();
+                kinds.include = true;
                 if (blocking.count({file, line.target}) != 0) {
                     style = kBlockingStyle;
+                    kinds.blocking = true;
                 } else if (line.moved) {
                     style = kMovedStyle;
+                    kinds.moved = true;
                 }
             } else {
                 continue;
             }
             edges += "  " + NodeId(position) + " -> " + to + " [label=\"" +
-                     std::to_string(line.line) + "\"" + style + "];\n";
+                     std::to_string(line.line) + "\"";
+            AppendTooltip(edges, file->path.ToString() + ":" + std::to_string(line.line) +
+                                     " -> " + toName);
+            edges += style + "];\n";
         }
     }
     out += edges;
-    AppendLegend(out, report.publicHeaders.has_value());
+    AppendLegend(out, kinds);
     out += "}\n";
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "FileDictionary.h"
 #include "StringTools.h"
 
 namespace {
@@ -19,6 +20,19 @@ bool NamesExistingFile(const Waypath::Path& path) {
 }
 
 }  // namespace
+
+IncludeSearch IncludeSearch::OfFolders(const std::vector<std::string>& folders,
+                                       const FileDictionary& files) {
+    std::vector<Waypath::Path> paths;
+    paths.reserve(folders.size());
+    for (const std::string& folder : folders) {
+        Waypath::Path given(StringTools::CollapseSlashes(folder));
+        // A folder outside the working directory stays as written.
+        Waypath::Path below(files.IdentityOf(given));
+        paths.push_back(below.IsAbsolute() ? std::move(given) : std::move(below));
+    }
+    return IncludeSearch(std::move(paths));
+}
 
 Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
                                      std::string_view includeText) const {

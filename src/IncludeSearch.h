@@ -1,11 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Waypath.h"
+
+class FileDictionary;
 
 // Resolves the text of an include to the path it is loaded by. The including file's folder
 // comes first; the search folders of --include-dir are tried, in order, only when no file
@@ -15,6 +18,10 @@ public:
     IncludeSearch() = default;
     explicit IncludeSearch(std::vector<Waypath::Path> searchFolders)
         : folders_(std::move(searchFolders)) {}
+    // The --include-dir folders as given, each one below the working directory by its form
+    // relative to it: a file found there is named as in any checkout of the tree.
+    static IncludeSearch OfFolders(const std::vector<std::string>& folders,
+                                   const FileDictionary& files);
 
     Waypath::Path Resolve(const Waypath::Path& directory, std::string_view includeText) const;
     // The first search folder that holds a file of this name, joined with it; nothing when

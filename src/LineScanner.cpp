@@ -78,7 +78,8 @@ public:
     LineScan(std::string_view raw, const ScanOptions& options)
         : all_(raw),
           options_(options),
-          lexes_(options.mode == IncludeMode::EXACT || options.contexts) {}
+          lexing_(options.mode == IncludeMode::EXACT || options.contexts),
+          leadingOnly_(!lexing_ && options.leadingContexts) {}
 
     ScanResult Run() {
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
@@ -86,6 +87,9 @@ public:
         result_.keptRuns.reserve(all_.size() / 256 + 1);
         nextInclude_ = all_.find("#include");
         nextPragma_ = all_.find("#pragma once");
+        if (leadingOnly_) {
+            catchUpAt_ = FirstMark();
+        }
 
         std::size_t read = 0;
         while (read < all_.size()) {
@@ -122,11 +126,7 @@ private:
         const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
 
-        SeenDirective seen;
-        if (hashFirst && !continuation && lexer_.InCode()) {
-            const DirectiveName directive = NameAfterHash(line, firstNonBlank);
-            seen = {true, directive.name, directive.end};
-        }
+        SeenDirective seen = See(line, firstNonBlank, hashFirst, continuation);
 
         // Include recognition, with the context of the lines before.
         std::size_t lexFrom = 0;
@@ -166,27 +166,101 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        if (lexes_) {
-            if (seen.present) {
-                FollowDirective(seen, line);
-                directiveLogicalLine_ = true;
-            } else if (!continuation) {
-                directiveLogicalLine_ = false;
+        // The search for the next include line ran above: none ahead ends leading lexing.
+        if (next > catchUpAt_) {
+            catchUpAt_ = kNone;
+            if (nextInclude_ != kNone) {
+                // No brace and no semicolon stood in code before this line, so the records so
+                // far hold no brace depth, and any code before them declares nothing; the
+                // lexer catches up to this line's start.
+                CatchUp(start);
+                seen = See(line, firstNonBlank, hashFirst, continuation);
+                lexing_ = true;
             }
-
-            const bool countsAsCode = !directiveLogicalLine_ && skipLevel_ == 0;
-            bool sawCode = false;
-            // Whether a line is code matters until code was seen, and around the guard.
-            const bool watchCode = countsAsCode && (!afterCode_ || guard_.WatchesCode());
-            lexer_.Lex(line.substr(lexFrom), countsAsCode, watchCode, braceDepth_, sawCode);
-            if (countsAsCode && sawCode) {
-                afterCode_ = true;
-                guard_.Code();
+        }
+        if (lexing_) {
+            if (leadingOnly_ && nextInclude_ == kNone) {
+                lexing_ = false;
+            } else {
+                Lex(line, continuation, seen, lexFrom);
             }
         }
 
         if (keep) {
             KeepLine(start, next);
+        }
+    }
+
+    SeenDirective See(std::string_view line, std::size_t firstNonBlank, bool hashFirst,
+                      bool continuation) const {
+        if (!hashFirst || continuation || !lexer_.InCode()) {
+            return {};
+        }
+        const DirectiveName directive = NameAfterHash(line, firstNonBlank);
+        return {true, directive.name, directive.end};
+    }
+
+    // Follows comments, strings, braces and directives through the line, from `lexFrom`. Kept
+    // out of line: the scan of the lines that are not lexed (most lines of a default run)
+    // measured faster so.
+    [[gnu::noinline]] void Lex(std::string_view line, bool continuation,
+                               const SeenDirective& seen, std::size_t lexFrom) {
+        if (seen.present) {
+            FollowDirective(seen, line);
+            directiveLogicalLine_ = true;
+        } else if (!continuation) {
+            directiveLogicalLine_ = false;
+        }
+
+        const bool countsAsCode = !directiveLogicalLine_ && skipLevel_ == 0;
+        bool sawCode = false;
+        // Whether a line is code matters until code was seen, and around the guard.
+        const bool watchCode = countsAsCode && (!afterCode_ || guard_.WatchesCode());
+        lexer_.Lex(line.substr(lexFrom), countsAsCode, watchCode, braceDepth_, sawCode);
+        if (countsAsCode && sawCode) {
+            afterCode_ = true;
+            guard_.Code();
+        }
+    }
+
+    // The first brace or semicolon that may stand in code (a declaration ends with one). One
+    // on a line that starts with "//", or with '*' and holds no "*/" (the inner line of a
+    // block comment: no declaration starts with '*'), is passed: comments are full of them.
+    std::size_t FirstMark() const {
+        std::size_t brace = all_.find('{');
+        std::size_t semicolon = all_.find(';');
+        while (true) {
+            const std::size_t mark = std::min(brace, semicolon);
+            if (mark == kNone) {
+                return kNone;
+            }
+            const std::size_t lineStart = all_.rfind('\n', mark) + 1;
+            const std::size_t lineEnd = std::min(all_.find('\n', mark), all_.size());
+            const std::string_view line = all_.substr(lineStart, lineEnd - lineStart);
+            const std::string_view rest = line.substr(SkipBlanks(line, 0));
+            const bool commentLine = rest.substr(0, 2) == "//" ||
+                                     (rest.front() == '*' && line.find("*/") == kNone);
+            if (!commentLine) {
+                return mark;
+            }
+            brace = brace < lineEnd ? all_.find('{', lineEnd) : brace;
+            semicolon = semicolon < lineEnd ? all_.find(';', lineEnd) : semicolon;
+        }
+    }
+
+    // Lexes the lines before `lineStart`, as the scan would have if it had lexed them (out of
+    // line, as Lex).
+    [[gnu::noinline]] void CatchUp(std::size_t lineStart) {
+        bool continues = false;
+        for (std::size_t at = 0; at < lineStart;) {
+            const std::size_t end = all_.find('\n', at);
+            const std::string_view line = all_.substr(at, end - at);
+            const bool continuation = continues;
+            continues = ContinuesOnNextLine(line);
+            const std::size_t firstNonBlank = SkipBlanks(line, 0);
+            const bool hashFirst = firstNonBlank < line.size() && line[firstNonBlank] == '#';
+            Lex(line, continuation, See(line, firstNonBlank, hashFirst, continuation), 0);
+            at = end + 1;
         }
     }
 
@@ -283,8 +357,15 @@ private:
 
     std::string_view all_;
     const ScanOptions& options_;
-    // Comments, strings and braces are followed only where something depends on them.
-    const bool lexes_;
+    // Comments, strings and braces are followed only where something depends on them: in
+    // every line, or (leading) from the first line that holds a brace or a semicolon that
+    // may stand in code, when it comes before the last line that holds "#include", up to
+    // that line.
+    bool lexing_;
+    const bool leadingOnly_;
+    // Leading only: the first brace or semicolon that may stand in code, where lexing must
+    // have started; none once it has.
+    std::size_t catchUpAt_ = kNone;
     ScanResult result_;
     CodeLexer lexer_;
     IncludeGuard guard_;

@@ -25,6 +25,14 @@ struct ScanOptions {
     // followed (include guard, after code, after a define, brace depth), which saves most of
     // the scan's time; the conditional depth is still counted.
     bool contexts = true;
+    // DEFAULT only, without contexts: each include line still gets its braceDepth, and its
+    // afterCode as far as code that declares something goes (a declaration ends with a
+    // semicolon or a brace), and nothing else of its context. Only a file with a brace or a
+    // semicolon before its last line holding "#include", on a line that is not plainly a
+    // comment (one starting with "//", or with '*' and without "*/"), is lexed, and only up
+    // to that line: most files are not lexed at all, since their include lines stand at the
+    // top.
+    bool leadingContexts = false;
 };
 
 // Where an include line stands in its file. Directives and braces inside comments, strings

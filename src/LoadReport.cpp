@@ -8,17 +8,8 @@
 #include "MovedIncludes.h"
 #include "PublicHeaders.h"
 #include "SourceFile.h"
-#include "StringTools.h"
 
 namespace {
-
-IncludeSearch SearchOf(const Options& options) {
-    std::vector<Waypath::Path> folders;
-    for (const std::string& folder : options.includeDirs) {
-        folders.emplace_back(StringTools::CollapseSlashes(folder));
-    }
-    return IncludeSearch(std::move(folders));
-}
 
 IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& search,
                      CodeBase& code) {
@@ -47,7 +38,7 @@ IncludeLine Describe(const File& file, std::size_t index, const IncludeSearch& s
 
 LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded, CodeBase& code) {
     LoadReport report;
-    const IncludeSearch search = SearchOf(options);
+    const IncludeSearch search = IncludeSearch::OfFolders(options.includeDirs, loaded.files);
     const auto& records = loaded.files.GetAllFiles();
     report.files.reserve(records.size());
     report.includeLines.reserve(records.size());

@@ -14,10 +14,13 @@ struct LoadResult {
     // In load order.
     std::vector<ReadFailure> failures;
     // The --inline and --keep patterns that matched no file an include line led to, in the
-    // order given: a typo, since such a pattern does nothing.
+    // order given: a typo, since such a pattern does nothing (or an --inline pattern that
+    // --keep overruled).
     struct UnmatchedPattern {
         std::string option;
         std::string pattern;
+        // An --inline pattern that matched only files a --keep pattern kept.
+        bool keptInstead = false;
     };
     std::vector<UnmatchedPattern> unmatchedPatterns;
 };

@@ -1,5 +1,7 @@
 #include "Loader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -28,23 +30,27 @@ FileExtensions RegisterExtensions(const Options& options) {
     return extensions;
 }
 
-std::vector<Waypath::Path> SearchFolders(const Options& options) {
-    std::vector<Waypath::Path> folders;
-    folders.reserve(options.includeDirs.size());
-    for (const std::string& folder : options.includeDirs) {
-        folders.emplace_back(StringTools::CollapseSlashes(folder));
-    }
-    return folders;
-}
-
 ScanOptions ScanOptionsOf(const Options& options) {
     ScanOptions scan;
     scan.mode = options.exactIncludes ? IncludeMode::EXACT : IncludeMode::DEFAULT;
-    scan.laxAngleIncludes = options.angleIncludes && !options.exactIncludes;
+    // The JSON listing names every include line, angle ones not followed too.
+    scan.laxAngleIncludes = (options.angleIncludes || (options.listOnly && options.listJson)) &&
+                            !options.exactIncludes;
     // The graph marks the includes that --warn-moved would name.
     scan.contexts = options.warnConditional || options.warnMoved || options.suggest ||
                     options.graphFile.has_value();
+    // Enough for the one warning line about includes that the merge moves out of braces or
+    // above code.
+    scan.leadingContexts = true;
     return scan;
+}
+
+// A folder named with --in is reported by the reason reading it gives, whatever its name.
+bool IsFolder(const Waypath::Path& path) {
+    const std::string text = path.ToString();
+    struct stat info {};
+    return text.find('\0') == std::string::npos && ::stat(text.c_str(), &info) == 0 &&
+           S_ISDIR(info.st_mode);
 }
 
 Fatal UnknownExtension(const Waypath::Path& path) {
@@ -59,22 +65,24 @@ Fatal UnknownExtension(const Waypath::Path& path) {
 
 Loader::Loader(const Options& options, std::string workingDirectory)
     : extensions_(RegisterExtensions(options)),
-      search_(SearchFolders(options)),
+      result_{FileDictionary(std::move(workingDirectory)), {}, {}},
+      search_(IncludeSearch::OfFolders(options.includeDirs, result_.files)),
       inlinePatterns_(options.inlinePatterns),
       keepPatterns_(options.keepPatterns),
       inlinePatternTexts_(options.inlinePatterns),
       keepPatternTexts_(options.keepPatterns),
       inlineMatched_(options.inlinePatterns.size(), false),
       keepMatched_(options.keepPatterns.size(), false),
+      inlineOverruled_(options.inlinePatterns.size(), false),
       scanOptions_(ScanOptionsOf(options)),
       angleIncludes_(options.angleIncludes),
-      linePoints_(options.lineDirectives),
-      result_{FileDictionary(std::move(workingDirectory)), {}, {}} {}
+      linePoints_(options.lineDirectives) {}
 
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
     for (const std::string& input : inputs) {
         const Waypath::Path path(StringTools::CollapseSlashes(input));
-        if (result_.files.IsFileAlreadyLoaded(path)) {
+        if (const File* loaded = result_.files.FindIdentity(result_.files.IdentityOf(path))) {
+            NoteNamedInput(*loaded);
             continue;
         }
         if (std::optional<Fatal> fatal = LoadInput(path)) {
@@ -89,13 +97,23 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* s
     return std::move(result_);
 }
 
+void Loader::NoteNamedInput(const File& file) {
+    // An include line reached the file first; that it could not be read still ends the run.
+    for (ReadFailure& failure : result_.failures) {
+        if (failure.record == &file) {
+            failure.namedInput = true;
+        }
+    }
+}
+
 void Loader::NoteUnmatchedPatterns() {
     for (const auto& [option, texts, matched] :
          {std::tuple{"--inline", &inlinePatternTexts_, &inlineMatched_},
           std::tuple{"--keep", &keepPatternTexts_, &keepMatched_}}) {
         for (std::size_t at = 0; at < texts->size(); ++at) {
             if (!(*matched)[at]) {
-                result_.unmatchedPatterns.push_back({option, (*texts)[at]});
+                const bool kept = matched == &inlineMatched_ && inlineOverruled_[at];
+                result_.unmatchedPatterns.push_back({option, (*texts)[at], kept});
             }
         }
     }
@@ -132,7 +150,8 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
         const std::string extension = path.GetExtension();
         if (extensions_.IsHeaderExtension(extension)) {
             type = HEADER;
-        } else if (extensions_.IsSourceExtension(extension)) {
+        } else if (extensions_.IsSourceExtension(extension) ||
+                   (includer == nullptr && IsFolder(path))) {
             type = SOURCE;
         } else {
             unknown_ = UnknownFile{path, includer != nullptr ? includer->path.ToString() : "",
@@ -186,6 +205,8 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     std::string identity = result_.files.IdentityOf(*path);
     Target target{std::move(*path), std::move(identity)};
     if (Matches(keepPatterns_, keepMatched_, target.path, target.identity)) {
+        // An --inline pattern that names the file too is not a typo: --keep won.
+        Matches(inlinePatterns_, inlineOverruled_, target.path, target.identity);
         include.action = IncludeAction::KEPT;
         return std::nullopt;
     }

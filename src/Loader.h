@@ -65,6 +65,8 @@ private:
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
                  const Waypath::Path& path, const std::string& identity) const;
     void NoteUnmatchedPatterns();
+    // An input that an include line loaded already.
+    void NoteNamedInput(const File& file);
     // A record just made, and whether its text could be read.
     struct Created {
         File* file = nullptr;
@@ -77,6 +79,8 @@ private:
                                       std::size_t includeLine);
 
     FileExtensions extensions_;
+    // Before the search, which names the files it finds as the dictionary does.
+    LoadResult result_;
     IncludeSearch search_;
     PathPatterns inlinePatterns_;
     PathPatterns keepPatterns_;
@@ -84,9 +88,10 @@ private:
     std::vector<std::string> keepPatternTexts_;
     std::vector<bool> inlineMatched_;
     std::vector<bool> keepMatched_;
+    // The --inline patterns that named a file a --keep pattern kept.
+    std::vector<bool> inlineOverruled_;
     ScanOptions scanOptions_;
     bool angleIncludes_ = false;
     bool linePoints_ = false;
-    LoadResult result_;
     std::optional<UnknownFile> unknown_;
 };

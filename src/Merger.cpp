@@ -358,12 +358,8 @@ Fatal Merger::Describe(const HeaderBlock& block) {
         return Fatal::Line("Fail! Header file includes a source file! Path: " +
                            block.includesSource->path.ToString());
     }
-    std::vector<Waypath::Path> walk;
-    walk.reserve(block.walk.size());
-    for (const HeaderFile* header : block.walk) {
-        walk.push_back(header->path);
-    }
-    return HeaderCycle::Describe(walk);
+    return HeaderCycle::Describe(
+        HeaderCycle::WithInlineFiles({block.walk.begin(), block.walk.end()}));
 }
 
 std::string Merger::DefineLine(std::string_view define) {

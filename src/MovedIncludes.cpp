@@ -1,5 +1,8 @@
 #include "MovedIncludes.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "Console.h"
 #include "File.h"
 
@@ -25,7 +28,7 @@ std::optional<Move> MovedIncludes::Moves(const File& file, std::size_t index, Co
         move.kind = Move::Kind::OUT_OF_BRACES;
         return move;
     }
-    if (file.type == HEADER && context.afterCode) {
+    if (file.type == HEADER && context.afterCode && code.Facts(file).CodeBefore(include.rawLine)) {
         move.kind = Move::Kind::ABOVE_CODE;
         return move;
     }
@@ -47,12 +50,71 @@ std::optional<Move> MovedIncludes::Moves(const File& file, std::size_t index, Co
 }
 
 void MovedIncludes::Warn(const File& file, CodeBase& code) {
+    std::unordered_set<std::string_view> macrosNamed;
     for (std::size_t index = 0; index < file.scan.includes.size(); ++index) {
-        if (const std::optional<Move> move = Moves(file, index, code)) {
-            Console::Warning(file.path, file.scan.includes[index].rawLine,
-                             Text(file, *move, code), "--warn-moved");
+        const std::optional<Move> move = Moves(file, index, code);
+        if (!move || (move->kind == Move::Kind::ABOVE_MACRO &&
+                      !macrosNamed.insert(move->change.name).second)) {
+            continue;
+        }
+        Console::Warning(file.path, file.scan.includes[index].rawLine, Text(file, *move, code),
+                         "--warn-moved");
+    }
+}
+
+std::string_view MovedIncludes::UsedDeclaration(CodeBase& code, const File& header,
+                                                std::size_t line, const File& moved) {
+    const CodeFacts& target = code.Facts(moved);
+    const std::vector<std::string_view> own = target.DeclaredBefore(~std::size_t(0));
+    for (const std::string_view name : code.Facts(header).DeclaredBefore(line)) {
+        if (target.IdentifiersUsed().count(name) != 0 &&
+            std::find(own.begin(), own.end(), name) == own.end()) {
+            return name;
         }
     }
+    return {};
+}
+
+bool MovedIncludes::Breaks(const File& file, std::size_t index, CodeBase& code) {
+    const IncludeRecord& include = file.scan.includes[index];
+    // An empty header (one that could not be read, say) moves no text.
+    if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
+        include.file->type != HEADER || include.file->text.View().empty()) {
+        return false;
+    }
+    // The contexts rule out almost every line before the code's facts are lexed.
+    const bool inBraces = include.context.braceDepth > 0;
+    const bool afterHeaderCode = file.type == HEADER && include.context.afterCode;
+    if (!inBraces && !afterHeaderCode) {
+        return false;
+    }
+    if (inBraces && code.InPlainBraces(file, include)) {
+        return true;
+    }
+    return afterHeaderCode && code.Facts(file).CodeBefore(include.rawLine) &&
+           !UsedDeclaration(code, file, include.rawLine, *include.file).empty();
+}
+
+void MovedIncludes::WarnBreaking(const LoadResult& loaded, CodeBase& code) {
+    std::size_t count = 0;
+    std::string first;
+    for (const auto& file : loaded.files.GetAllFiles()) {
+        for (std::size_t index = 0; index < file->scan.includes.size(); ++index) {
+            if (Breaks(*file, index, code) && count++ == 0) {
+                first = file->path.ToString() + ":" +
+                        std::to_string(file->scan.includes[index].rawLine);
+            }
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    Console::Warning("twofold",
+                     std::to_string(count) +
+                         (count == 1 ? " include line moves" : " include lines move") +
+                         " when merged (first: " + first +
+                         "); --warn-moved lists them, --suggest finds the options",
+                     "");
 }
 
 std::string MovedIncludes::DefineValue(const CodeBase::MacroChange& change) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "CodeBase.h"
 
@@ -34,8 +35,22 @@ public:
     // and the suggestions go by. One move per line, the first of the kinds above that holds.
     static std::optional<Move> Moves(const File& file, std::size_t index, CodeBase& code);
 
-    // One warning line on standard error for each include line of the file that moves.
+    // One warning line on standard error for each include line of the file that moves; an
+    // include moved above a macro change only at the first include line above that change
+    // moves the file past (the one fix covers them all).
     static void Warn(const File& file, CodeBase& code);
+
+    // Whether include line `index` of `file` moves in a way known to break the compile: out
+    // of braces, or above code of a header that declares what the moved file uses. It needs
+    // only the afterCode and braceDepth of the include contexts.
+    static bool Breaks(const File& file, std::size_t index, CodeBase& code);
+    // Without --warn-moved: one warning line on standard error that counts the include lines
+    // that break so and names the first, in load order; nothing when there are none.
+    static void WarnBreaking(const LoadResult& loaded, CodeBase& code);
+    // A name that `header` declares above `line`, which `moved` uses and does not declare
+    // itself; empty when there is none.
+    static std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t line,
+                                            const File& moved);
 
     // The warning's text: what happens, then the option that handles it where there is one.
     static std::string Text(const File& file, const Move& move, const CodeBase& code);

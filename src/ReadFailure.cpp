@@ -39,6 +39,6 @@ Fatal ReadFailure::EndOfRun() const {
 bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict) {
     return strict ? !failures.empty()
                   : std::any_of(failures.begin(), failures.end(), [](const ReadFailure& failure) {
-                        return failure.kind == ReadFailure::Kind::INPUT;
+                        return failure.kind == ReadFailure::Kind::INPUT || failure.namedInput;
                     });
 }

@@ -26,6 +26,8 @@ struct ReadFailure {
     // An included file: the including file and the line of the include.
     const File* includer = nullptr;
     std::size_t includeLine = 0;
+    // An included file that --in names too.
+    bool namedInput = false;
 
     // The exact failure lines, each ending with a line feed.
     std::string Lines() const;
@@ -33,7 +35,7 @@ struct ReadFailure {
     Fatal EndOfRun() const;
 };
 
-// Whether the files that could not be loaded end the run: a file named with --in always does
-// (an empty pair would report success), an included file only in a strict run (an optional
-// include under #ifdef is ordinary code).
+// Whether the files that could not be loaded end the run: a file named with --in always does,
+// also when an include line reached it first (an empty pair would report success), any other
+// included file only in a strict run (an optional include under #ifdef is ordinary code).
 bool LoadFailuresEndRun(const std::vector<ReadFailure>& failures, bool strict);

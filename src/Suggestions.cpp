@@ -456,20 +456,6 @@ private:
         }
     }
 
-    // A name the header declares above `line` that `moved` uses and does not declare itself.
-    static std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t line,
-                                            const File& moved) {
-        const CodeFacts& target = code.Facts(moved);
-        const std::vector<std::string_view> own = target.DeclaredBefore(~std::size_t(0));
-        for (const std::string_view name : code.Facts(header).DeclaredBefore(line)) {
-            if (target.IdentifiersUsed().count(name) != 0 &&
-                std::find(own.begin(), own.end(), name) == own.end()) {
-                return name;
-            }
-        }
-        return {};
-    }
-
     void Analyse(Trial trial) {
         if (!trial.loaded) {
             return;
@@ -493,7 +479,8 @@ private:
                         Inline(file, line, "includes " + movedPath + " inside braces", moved, code);
                         break;
                     case Move::Kind::ABOVE_CODE: {
-                        const std::string_view name = UsedDeclaration(code, file, line, moved);
+                        const std::string_view name =
+                            MovedIncludes::UsedDeclaration(code, file, line, moved);
                         if (!name.empty()) {
                             Inline(file, line,
                                    "includes " + movedPath + " after declaring " +

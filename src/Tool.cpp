@@ -26,6 +26,11 @@
 namespace {
 
 void WarnAboutIncludes(const Options& options, const LoadResult& loaded, CodeBase& code) {
+    // Include lines moved in a way that breaks the compile are worth one line on every run;
+    // --warn-moved names each of them anyway.
+    if (!options.warnMoved) {
+        MovedIncludes::WarnBreaking(loaded, code);
+    }
     if (!options.warnConditional && !options.warnMoved) {
         return;
     }
@@ -39,12 +44,15 @@ void WarnAboutIncludes(const Options& options, const LoadResult& loaded, CodeBas
     }
 }
 
-// A pattern that matched nothing can only be a typo, so it is named even without a warning
-// option.
+// A pattern that matched nothing can only be a typo (or an --inline pattern that --keep
+// overruled), so it is named even without a warning option.
 void WarnAboutUnmatchedPatterns(const LoadResult& loaded) {
     for (const LoadResult::UnmatchedPattern& unmatched : loaded.unmatchedPatterns) {
+        const std::string given = unmatched.option + " " + unmatched.pattern;
         Console::Warning("twofold",
-                         unmatched.option + " " + unmatched.pattern + " matched no included file",
+                         unmatched.keptInstead
+                             ? given + " names only files that --keep keeps; --keep wins"
+                             : given + " matched no included file",
                          "");
     }
 }

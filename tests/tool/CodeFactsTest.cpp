@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@ TEST(CodeFactsTest, ExternCBracesAreNoBody) {
     EXPECT_EQ(facts.PlainBracesAt(6), 1u);
     EXPECT_EQ(facts.PlainBracesAt(8), 2u);
     EXPECT_EQ(facts.PlainBracesAt(13), 0u);
+}
+
+TEST(CodeFactsTest, ExternCOpeningsAndClosingsAreNoCodeBeforeALine) {
+    const struct {
+        std::string text;
+        bool codeBefore;
+    } cases[] = {
+        {"#ifdef __cplusplus\nextern \"C\" {\n#endif\n#include \"a.h\"\n", false},
+        {"extern \"C++\" {\n}\n// int x;\n#include \"a.h\"\n", false},
+        {"extern \"C\" {\nint x;\n#include \"a.h\"\n", true},
+        {"extern \"C\" int f();\n#include \"a.h\"\n", true},
+        {"namespace n {\n#include \"a.h\"\n", true},
+        {"#define X 1\n#include \"a.h\"\nint after;\n", false},
+    };
+    for (const auto& c : cases) {
+        const std::size_t line =
+            static_cast<std::size_t>(std::count(c.text.begin(), c.text.begin() +
+                                                static_cast<std::ptrdiff_t>(c.text.find("#include")),
+                                                '\n')) + 1;
+        EXPECT_EQ(CodeFacts(c.text).CodeBefore(line), c.codeBefore) << c.text;
+    }
 }
 
 TEST(CodeFactsTest, BracesInCommentsStringsAndIfZeroDoNotCount) {

@@ -417,6 +417,14 @@ std::vector<Case> FailureCases() {
             .Writes({{"merged.h", "old header\n"}})
             .MustNotCreate({"merged.cpp"}),
 
+        Case("a missing input that an include reached first still ends the run")
+            .Given({{"m.cpp", "#include \"gone.h\"\nint m;\n"}})
+            .Run({"-i", "m.cpp", "gone.h"})
+            .Prints(ExtensionLines() + Loaded("m.cpp") + Reading("gone.h"))
+            .Complains(CannotOpen("gone.h") + IncludedFrom("m.cpp", 1))
+            .Exits(255)
+            .WritesNothing(),
+
         Case("a missing input ends a listing before its lists")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"--list", "-i", "a.cpp", "src/*.cpp"})

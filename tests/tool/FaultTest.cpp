@@ -107,11 +107,20 @@ std::vector<ToolCase> FolderCases() {
             .Writes({{"merged.h", MergedHeader(HeaderBlock("sub.h", ""))},
                      {"merged.cpp", MergedSource(SourceBlock("main.cpp", "int main() {}\n"))}}),
 
-        // "." names the working folder, whose name has no extension.
-        ToolCase("the working folder as input has no extension")
-            .Run({"-i", "."})
-            .Prints(ExtensionLines() + Reading("{tmp}"))
-            .Complains(UnknownExtension("{tmp}"))
+        // Whatever its name: "." names the working folder.
+        ToolCase("a folder input without a known extension is reported unreadable too")
+            .Given({{"sub/x.h", "int x;\n"}, {"a.cpp", "int a;\n"}})
+            .Run({"-i", "sub", "a.cpp", "."})
+            .Prints(ExtensionLines() + Reading("sub") + Loaded("a.cpp") + Reading("{tmp}"))
+            .Complains(CannotRead("sub") + CannotRead("{tmp}"))
+            .Exits(255)
+            .WritesNothing(),
+
+        ToolCase("a folder an include reaches keeps the extension failure")
+            .Given({{"main.cpp", "#include \"sub\"\nint main() {}\n"}, {"sub/x.h", "int x;\n"}})
+            .Run({"-i", "main.cpp"})
+            .Prints(ExtensionLines() + Loaded("main.cpp") + Reading("sub"))
+            .Complains(UnknownExtension("sub"))
             .Exits(255)
             .WritesNothing(),
     };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,35 +20,60 @@ using namespace e2e;
 constexpr char kDot[] = "/usr/bin/dot";
 constexpr char kPython[] = "/usr/bin/python3";
 
-std::string Legend(bool privateHeaders = false) {
-    std::string headers = privateHeaders
-                              ? "    \"legend_public\" [label=\"public header\", shape=box, "
-                                "peripheries=2];\n"
-                                "    \"legend_header\" [label=\"private header\", shape=box];\n"
-                              : "    \"legend_header\" [label=\"header\", shape=box];\n";
-    return "  subgraph \"cluster_legend\" {\n"
-           "    label=\"Legend\";\n"
-           "    \"legend_source\" [label=\"source\", shape=ellipse];\n" +
-           headers +
-           "    \"legend_inline\" [label=\"inline file\", shape=note];\n"
-           "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, "
-           "style=dashed, color=red];\n"
-           "    \"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext];\n"
-           "    \"legend_p0\" [shape=point];\n"
-           "    \"legend_p1\" [shape=point];\n"
-           "    \"legend_p0\" -> \"legend_p1\" [label=\"include line (its number)\"];\n"
-           "    \"legend_p2\" [shape=point];\n"
-           "    \"legend_p3\" [shape=point];\n"
-           "    \"legend_p2\" -> \"legend_p3\" [label=\"kept include\", style=dashed];\n"
-           "    \"legend_p4\" [shape=point];\n"
-           "    \"legend_p5\" [shape=point];\n"
-           "    \"legend_p4\" -> \"legend_p5\" [label=\"blocks the header order\", color=red, "
-           "fontcolor=red, penwidth=2];\n"
-           "    \"legend_p6\" [shape=point];\n"
-           "    \"legend_p7\" [shape=point];\n"
-           "    \"legend_p6\" -> \"legend_p7\" [label=\"moved by the merge (--warn-moved)\", "
-           "color=darkorange, fontcolor=darkorange];\n"
-           "  }\n";
+// The legend with only the entries named, in the legend's order: the nodes "source",
+// "public", "private", "header", "inline", "unopened", "kept", then the lines "include",
+// "kept", "blocks", "moved".
+std::string Legend(const std::vector<std::string>& nodes, const std::vector<std::string>& lines) {
+    const std::pair<std::string, std::string> nodeLines[] = {
+        {"source", "\"legend_source\" [label=\"source\", shape=ellipse]"},
+        {"public", "\"legend_public\" [label=\"public header\", shape=box, peripheries=2]"},
+        {"private", "\"legend_header\" [label=\"private header\", shape=box]"},
+        {"header", "\"legend_header\" [label=\"header\", shape=box]"},
+        {"inline", "\"legend_inline\" [label=\"inline file\", shape=note]"},
+        {"unopened",
+         "\"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
+         "color=red]"},
+        {"kept", "\"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext]"},
+    };
+    const std::pair<std::string, std::string> edgeLines[] = {
+        {"include", "[label=\"include line (its number)\"]"},
+        {"kept", "[label=\"kept include\", style=dashed]"},
+        {"blocks", "[label=\"blocks the header order\", color=red, fontcolor=red, penwidth=2]"},
+        {"moved",
+         "[label=\"moved by the merge (--warn-moved)\", color=darkorange, fontcolor=darkorange]"},
+    };
+    const auto named = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::string legend = "  subgraph \"cluster_legend\" {\n    label=\"Legend\";\n";
+    for (const auto& [name, line] : nodeLines) {
+        if (named(nodes, name)) {
+            legend += "    " + line + ";\n";
+        }
+    }
+    int point = 0;
+    for (const auto& [name, style] : edgeLines) {
+        if (named(lines, name)) {
+            const std::string from = "\"legend_p" + std::to_string(point++) + "\"";
+            const std::string to = "\"legend_p" + std::to_string(point++) + "\"";
+            legend += "    " + from + " [shape=point];\n    " + to + " [shape=point];\n    " +
+                      from + " -> " + to + " " + style + ";\n";
+        }
+    }
+    return legend + "  }\n";
+}
+
+// A file's node in its folder's box, its path as label and tooltip.
+std::string Node(int id, const std::string& path, const std::string& style) {
+    return "    \"f" + std::to_string(id) + "\" [label=\"" + path + "\", tooltip=\"" + path +
+           "\", " + style + "];\n";
+}
+
+// An include line's edge: its number as label, "FILE:LINE -> TARGET" as tooltip.
+std::string Edge(int from, const std::string& to, int line, const std::string& tooltip,
+                 const std::string& style = "") {
+    return "  \"f" + std::to_string(from) + "\" -> \"" + to + "\" [label=\"" +
+           std::to_string(line) + "\", tooltip=\"" + tooltip + "\"" + style + "];\n";
 }
 
 constexpr char kCycleMark[] = ", color=red, fontcolor=red, penwidth=2";
@@ -70,23 +96,23 @@ const std::string kEveryKindGraph =
     "digraph \"includes\" {\n"
     "  rankdir=LR;\n"
     "  subgraph \"cluster_0\" {\n"
-    "    label=\"src\";\n"
-    "    \"f0\" [label=\"src/main.cpp\", shape=ellipse];\n"
-    "    \"f1\" [label=\"src/api.h\", shape=box];\n"
-    "    \"f3\" [label=\"src/absent.h\", shape=octagon, style=dashed, color=red];\n"
-    "    \"f4\" [label=\"src/table.inc\", shape=note];\n"
+    "    label=\"src\";\n" +
+    Node(0, "src/main.cpp", "shape=ellipse") + Node(1, "src/api.h", "shape=box") +
+    Node(3, "src/absent.h", "shape=octagon, style=dashed, color=red") +
+    Node(4, "src/table.inc", "shape=note") +
     "  }\n"
     "  subgraph \"cluster_1\" {\n"
-    "    label=\"src/util\";\n"
-    "    \"f2\" [label=\"src/util/detail.h\", shape=box];\n"
+    "    label=\"src/util\";\n" +
+    Node(2, "src/util/detail.h", "shape=box") +
     "  }\n"
-    "  \"k0\" [label=\"\\\"config.h\\\"\", shape=plaintext];\n"
-    "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-    "  \"f0\" -> \"k0\" [label=\"2\", style=dashed];\n"
-    "  \"f0\" -> \"f3\" [label=\"3\"];\n"
-    "  \"f0\" -> \"f4\" [label=\"4\"];\n"
-    "  \"f1\" -> \"f2\" [label=\"3\"" +
-    std::string(kMovedMark) + "];\n" + Legend() + "}\n";
+    "  \"k0\" [label=\"\\\"config.h\\\"\", tooltip=\"\\\"config.h\\\"\", shape=plaintext];\n" +
+    Edge(0, "f1", 1, "src/main.cpp:1 -> src/api.h") +
+    Edge(0, "k0", 2, "src/main.cpp:2 -> \\\"config.h\\\"", ", style=dashed") +
+    Edge(0, "f3", 3, "src/main.cpp:3 -> src/absent.h") +
+    Edge(0, "f4", 4, "src/main.cpp:4 -> src/table.inc") +
+    Edge(1, "f2", 3, "src/api.h:3 -> src/util/detail.h", kMovedMark) +
+    Legend({"source", "header", "inline", "unopened", "kept"}, {"include", "kept", "moved"}) +
+    "}\n";
 
 // main.cpp includes a.h, which includes b.h, which includes a.h again after c.h.
 const std::vector<FixtureFile> kCycle = {
@@ -100,19 +126,12 @@ const std::string kCycleGraph =
     "digraph \"includes\" {\n"
     "  rankdir=LR;\n"
     "  subgraph \"cluster_0\" {\n"
-    "    label=\".\";\n"
-    "    \"f0\" [label=\"main.cpp\", shape=ellipse];\n"
-    "    \"f1\" [label=\"a.h\", shape=box];\n"
-    "    \"f2\" [label=\"b.h\", shape=box];\n"
-    "    \"f3\" [label=\"c.h\", shape=box];\n"
-    "  }\n"
-    "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-    "  \"f1\" -> \"f2\" [label=\"2\"" +
-    std::string(kCycleMark) +
-    "];\n"
-    "  \"f2\" -> \"f3\" [label=\"2\"];\n"
-    "  \"f2\" -> \"f1\" [label=\"3\"" +
-    std::string(kCycleMark) + "];\n" + Legend() + "}\n";
+    "    label=\".\";\n" +
+    Node(0, "main.cpp", "shape=ellipse") + Node(1, "a.h", "shape=box") +
+    Node(2, "b.h", "shape=box") + Node(3, "c.h", "shape=box") + "  }\n" +
+    Edge(0, "f1", 1, "main.cpp:1 -> a.h") + Edge(1, "f2", 2, "a.h:2 -> b.h", kCycleMark) +
+    Edge(2, "f3", 2, "b.h:2 -> c.h") + Edge(2, "f1", 3, "b.h:3 -> a.h", kCycleMark) +
+    Legend({"source", "header"}, {"include", "blocks"}) + "}\n";
 
 const std::string kCycleFailure =
     "Fail! Header include cycle! Path: a.h\n"
@@ -157,33 +176,30 @@ std::vector<ToolCase> GraphCases() {
             .Writes({{"g.dot", kCycleGraph}})
             .WritesNothing(),
 
-        ToolCase("graph marks a cycle's includes through an inline file")
+        ToolCase("graph marks a cycle's includes through an inline file, which the cycle names")
             .Given({{"m.cpp", "#include \"a.h\"\n"},
                     {"a.h", "#pragma once\n#include \"i.inl\"\n"},
                     {"i.inl", "#include \"b.h\"\n"},
                     {"b.h", "#pragma once\n#include \"a.h\"\n"}})
             .Run({"-q", "--file-extensions-inline", "inl", "--graph", "g.dot", "-i", "m.cpp"})
-            .Complains(kCycleFailure)
+            .Complains("Fail! Header include cycle! Path: a.h\n"
+                       "Fail! Cycle: a.h includes i.inl\n"
+                       "Fail! Cycle: i.inl includes b.h\n"
+                       "Fail! Cycle: b.h includes a.h\n")
             .Exits(255)
             .Writes({{"g.dot",
                       "digraph \"includes\" {\n"
                       "  rankdir=LR;\n"
                       "  subgraph \"cluster_0\" {\n"
-                      "    label=\".\";\n"
-                      "    \"f0\" [label=\"m.cpp\", shape=ellipse];\n"
-                      "    \"f1\" [label=\"a.h\", shape=box];\n"
-                      "    \"f2\" [label=\"i.inl\", shape=note];\n"
-                      "    \"f3\" [label=\"b.h\", shape=box];\n"
-                      "  }\n"
-                      "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-                      "  \"f1\" -> \"f2\" [label=\"2\"" +
-                          std::string(kCycleMark) +
-                          "];\n"
-                          "  \"f2\" -> \"f3\" [label=\"1\"" +
-                          std::string(kCycleMark) +
-                          "];\n"
-                          "  \"f3\" -> \"f1\" [label=\"2\"" +
-                          std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
+                      "    label=\".\";\n" +
+                          Node(0, "m.cpp", "shape=ellipse") + Node(1, "a.h", "shape=box") +
+                          Node(2, "i.inl", "shape=note") + Node(3, "b.h", "shape=box") +
+                          "  }\n" + Edge(0, "f1", 1, "m.cpp:1 -> a.h") +
+                          Edge(1, "f2", 2, "a.h:2 -> i.inl", kCycleMark) +
+                          Edge(2, "f3", 1, "i.inl:1 -> b.h", kCycleMark) +
+                          Edge(3, "f1", 2, "b.h:2 -> a.h", kCycleMark) +
+                          Legend({"source", "header", "inline"}, {"include", "blocks"}) +
+                          "}\n"}})
             .WritesNothing(),
 
         ToolCase("graph marks the include of a source by a header")
@@ -197,14 +213,12 @@ std::vector<ToolCase> GraphCases() {
                       "digraph \"includes\" {\n"
                       "  rankdir=LR;\n"
                       "  subgraph \"cluster_0\" {\n"
-                      "    label=\".\";\n"
-                      "    \"f0\" [label=\"main.cpp\", shape=ellipse];\n"
-                      "    \"f1\" [label=\"a.h\", shape=box];\n"
-                      "    \"f2\" [label=\"impl.cpp\", shape=ellipse];\n"
-                      "  }\n"
-                      "  \"f0\" -> \"f1\" [label=\"1\"];\n"
-                      "  \"f1\" -> \"f2\" [label=\"1\"" +
-                          std::string(kCycleMark) + "];\n" + Legend() + "}\n"}})
+                      "    label=\".\";\n" +
+                          Node(0, "main.cpp", "shape=ellipse") + Node(1, "a.h", "shape=box") +
+                          Node(2, "impl.cpp", "shape=ellipse") + "  }\n" +
+                          Edge(0, "f1", 1, "main.cpp:1 -> a.h") +
+                          Edge(1, "f2", 1, "a.h:1 -> impl.cpp", kCycleMark) +
+                          Legend({"source", "header"}, {"include", "blocks"}) + "}\n"}})
             .WritesNothing(),
 
         ToolCase("graph with list prints only the list")
@@ -222,16 +236,28 @@ std::vector<ToolCase> GraphCases() {
                       "digraph \"includes\" {\n"
                       "  rankdir=LR;\n"
                       "  subgraph \"cluster_0\" {\n"
-                      "    label=\"lib\";\n"
-                      "    \"f0\" [label=\"lib/api.h\", shape=box, peripheries=2];\n"
-                      "    \"f1\" [label=\"lib/api.cpp\", shape=ellipse];\n"
-                      "    \"f2\" [label=\"lib/internal.h\", shape=box];\n"
-                      "    \"f3\" [label=\"lib/limits.h\", shape=box];\n"
-                      "  }\n"
-                      "  \"f1\" -> \"f2\" [label=\"1\"];\n"
-                      "  \"f1\" -> \"f3\" [label=\"2\"];\n"
-                      "  \"f2\" -> \"f0\" [label=\"2\"];\n" +
-                          Legend(true) + "}\n"}}),
+                      "    label=\"lib\";\n" +
+                          Node(0, "lib/api.h", "shape=box, peripheries=2") +
+                          Node(1, "lib/api.cpp", "shape=ellipse") +
+                          Node(2, "lib/internal.h", "shape=box") +
+                          Node(3, "lib/limits.h", "shape=box") + "  }\n" +
+                          Edge(1, "f2", 1, "lib/api.cpp:1 -> lib/internal.h") +
+                          Edge(1, "f3", 2, "lib/api.cpp:2 -> lib/limits.h") +
+                          Edge(2, "f0", 2, "lib/internal.h:2 -> lib/api.h") +
+                          Legend({"source", "public", "private"}, {"include"}) + "}\n"}}),
+
+        ToolCase("graph of a lone source has neither edges nor a legend entry for them")
+            .Given({{"main.cpp", "int main() {}\n"}})
+            .Run({"-q", "--graph", "g.dot", "-i", "main.cpp"})
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\".\";\n" +
+                          Node(0, "main.cpp", "shape=ellipse") + "  }\n" +
+                          Legend({"source"}, {}) + "}\n"},
+                     {"merged.h", "#pragma once\n"},
+                     {"merged.cpp", "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint main() {}\n\n"}}),
 
         ToolCase("graph names its file in the failure when it cannot be written")
             .Given({{"main.cpp", "int main() {}\n"}})
@@ -277,6 +303,23 @@ const std::string kEveryKindJson =
     "    {\"path\": \"src/table.inc\", \"kind\": \"inline\", \"includes\": []}\n"
     "  ]\n"
     "}\n";
+
+// The listing of m.cpp, whose first include line names <vector> (never found) and whose
+// second is `second`; `headers` lists the headers found.
+std::string AngleListing(const std::string& second, const std::string& headers) {
+    const std::string header =
+        headers.empty() ? "" : ",\n    {\"path\": \"inc/lib/a.h\", \"kind\": \"header\", \"includes\": []}";
+    return "{\n"
+           "  \"sources\": [\"m.cpp\"],\n"
+           "  \"headers\": [" + headers + "],\n"
+           "  \"inline\": [],\n"
+           "  \"kept\": [],\n"
+           "  \"unopened\": [],\n"
+           "  \"files\": [\n"
+           "    {\"path\": \"m.cpp\", \"kind\": \"source\", \"includes\": [{\"line\": 1, "
+           "\"name\": \"vector\", \"angle\": true, \"path\": null, \"action\": \"not followed\"}, " +
+           second + "]}" + header + "\n  ]\n}\n";
+}
 
 std::vector<ToolCase> JsonListingCases() {
     return {
@@ -324,6 +367,23 @@ std::vector<ToolCase> JsonListingCases() {
                     "    {\"path\": \"lib/limits.h\", \"kind\": \"header\", \"includes\": []}\n"
                     "  ]\n"
                     "}\n"),
+
+        // Without --angle-includes none is followed; with it, the one a search folder holds is.
+        ToolCase("json listing names every angle include with its action")
+            .Given({{"m.cpp", "#include <vector>\n#include <lib/a.h>\nint m;\n"},
+                    {"inc/lib/a.h", "#pragma once\n"}})
+            .Run({"--list", "--list-format", "json", "-i", "m.cpp"})
+            .Prints(AngleListing("{\"line\": 2, \"name\": \"lib/a.h\", \"angle\": true, "
+                                 "\"path\": null, \"action\": \"not followed\"}",
+                                 "")),
+
+        ToolCase("json listing with angle includes names those it follows")
+            .Given({{"m.cpp", "#include <vector>\n#include <lib/a.h>\nint m;\n"},
+                    {"inc/lib/a.h", "#pragma once\n"}})
+            .Run({"--list", "--list-format", "json", "--angle-includes", "-I", "inc", "-i", "m.cpp"})
+            .Prints(AngleListing("{\"line\": 2, \"name\": \"lib/a.h\", \"angle\": true, "
+                                 "\"path\": \"inc/lib/a.h\", \"action\": \"followed\"}",
+                                 "{\"path\": \"inc/lib/a.h\", \"public\": true}")),
 
         ToolCase("json listing of headers without an order is the order's failure")
             .Given(kCycle)
@@ -509,9 +569,14 @@ TEST(GraphRendering, OddBytesInNamesAreShownEscaped) {
         TWOFOLD_BINARY, {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader}, dir.Path());
     ASSERT_TRUE(tool.exited && tool.status == 0) << Report(tool);
     const std::string graph = ReadBytes(dir.Join("g.dot")).value_or("");
-    EXPECT_NE(graph.find("[label=\"x\\\\xfe.h\", shape=box]"), std::string::npos) << graph;
-    EXPECT_NE(graph.find("[label=\"gone\\\\x01.h\", shape=octagon"), std::string::npos) << graph;
-    EXPECT_NE(graph.find("[label=\"odd \\\"q\\\\\\\\x09\\\\xff\xc3\xa9.h\", shape=box]"),
+    EXPECT_NE(graph.find("[label=\"x\\\\xfe.h\", tooltip=\"x\\\\xfe.h\", shape=box]"),
+              std::string::npos)
+        << graph;
+    EXPECT_NE(graph.find("[label=\"gone\\\\x01.h\", tooltip=\"gone\\\\x01.h\", shape=octagon"),
+              std::string::npos)
+        << graph;
+    EXPECT_NE(graph.find("[label=\"odd \\\"q\\\\\\\\x09\\\\xff\xc3\xa9.h\", tooltip=\"odd "
+                         "\\\"q\\\\\\\\x09\\\\xff\xc3\xa9.h\", shape=box]"),
               std::string::npos)
         << graph;
 }

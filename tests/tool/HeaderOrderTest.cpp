@@ -9,6 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "HeaderCycle.h"
+#include "HeaderFile.h"
+#include "InlineFile.h"
 #include "Loader.h"
 #include "Merger.h"
 #include "support/ToolRun.h"
@@ -107,6 +110,39 @@ TEST(HeaderOrderTest, MatchesThePlainPassRuleOnRandomCodeBases) {
         EXPECT_EQ(joined, ReferenceHeaderText(headers)) << "seed " << seed;
     }
     std::cout.rdbuf(previous);
+}
+
+IncludeRecord IncludeOf(const File& file, IncludeAction action) {
+    IncludeRecord include;
+    include.action = action;
+    include.file = &file;
+    return include;
+}
+
+// base.h expands x.inl, which includes other.h; other.h includes base.h; mid.h includes
+// other.h itself before it expands x.inl.
+TEST(HeaderOrderTest, CycleStepsNameTheInlineFilesTheyGoThrough) {
+    HeaderFile base(Waypath::Path("base.h"));
+    HeaderFile mid(Waypath::Path("mid.h"));
+    HeaderFile other(Waypath::Path("other.h"));
+    InlineFile inl(Waypath::Path("x.inl"));
+    base.scan.includes = {IncludeOf(inl, IncludeAction::INLINED)};
+    mid.scan.includes = {IncludeOf(other, IncludeAction::FOLLOWED),
+                         IncludeOf(inl, IncludeAction::INLINED)};
+    inl.scan.includes = {IncludeOf(other, IncludeAction::FOLLOWED)};
+    other.scan.includes = {IncludeOf(base, IncludeAction::FOLLOWED)};
+
+    const auto texts = [](const std::vector<Waypath::Path>& walk) {
+        std::vector<std::string> out;
+        for (const Waypath::Path& path : walk) {
+            out.push_back(path.ToString());
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(HeaderCycle::WithInlineFiles({&base, &other, &base})),
+              (std::vector<std::string>{"base.h", "x.inl", "other.h", "base.h"}));
+    EXPECT_EQ(texts(HeaderCycle::WithInlineFiles({&mid, &other})),
+              (std::vector<std::string>{"mid.h", "other.h"}));
 }
 
 }  // namespace

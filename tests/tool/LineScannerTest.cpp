@@ -328,4 +328,58 @@ TEST(LineScannerTest, RandomTextsGiveWhatTheOldPassesGive) {
     }
 }
 
+// Whether every brace and semicolon before `end` stands on a line that starts with "//", or
+// with '*' and holds no "*/".
+bool MarksOnlyInCommentLines(const std::string& raw, std::size_t end) {
+    std::size_t lineStart = 0;
+    while (lineStart < end) {
+        const std::size_t lineEnd = std::min(raw.find('\n', lineStart), raw.size());
+        const std::string line = raw.substr(lineStart, lineEnd - lineStart);
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool commentLine =
+            first != std::string::npos &&
+            (line.compare(first, 2, "//") == 0 ||
+             (line[first] == '*' && line.find("*/") == std::string::npos));
+        if (line.find_first_of(";{") != std::string::npos && !commentLine) {
+            return false;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return true;
+}
+
+// Leading contexts lex at most up to the last include line, and only from a brace or a
+// semicolon that may stand in code (a declaration ends with one): the kept text and the
+// records are those of no lexing at all, with the brace depth and afterCode of the whole
+// lexing, except that before any such brace or semicolon nothing counts as code.
+TEST(LineScannerTest, LeadingContextsGiveTheWholeLexingsCodeAndBraces) {
+    // Where lexing starts, and comments that hide code or a semicolon.
+    const char* const marks[] = {"\n#define X \"/*\"\n", "/* c; */", "\n#endif /* G */\n", "*/ x",
+                                 "\nint c;\n", "{ int b;", ";", "\n// a; {\n", "\n * b;\n"};
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<std::size_t> mark(0, std::size(marks) - 1);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string raw = RandomText(random) + marks[mark(random)] + RandomText(random) +
+                                marks[mark(random)] + RandomText(random);
+        for (const bool lax : {false, true}) {
+            const Scanned plain = ScanText(raw, {IncludeMode::DEFAULT, lax, false, false});
+            const Scanned leading = ScanText(raw, {IncludeMode::DEFAULT, lax, false, true});
+            const Scanned whole = ScanText(raw, {IncludeMode::DEFAULT, lax, true, false});
+            ASSERT_EQ(leading.kept, plain.kept) << "raw: " << raw;
+            ASSERT_EQ(NamesOf(leading.result), NamesOf(plain.result)) << "raw: " << raw;
+            ASSERT_EQ(leading.result.includes.size(), whole.result.includes.size());
+            for (std::size_t at = 0; at < leading.result.includes.size(); ++at) {
+                const IncludeRecord& got = leading.result.includes[at];
+                const IncludeRecord& expected = whole.result.includes[at];
+                ASSERT_EQ(got.keptOffset, plain.result.includes[at].keptOffset) << "raw: " << raw;
+                const bool exact = got.context.afterCode == expected.context.afterCode &&
+                                   got.context.braceDepth == expected.context.braceDepth;
+                ASSERT_TRUE(exact || (!got.context.afterCode && got.context.braceDepth == 0 &&
+                                      MarksOnlyInCommentLines(raw, got.rawOffset)))
+                    << "raw: " << raw;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -131,7 +131,10 @@ TEST(LoaderTest, DecidesEveryIncludeLineAndKeepsTheLinesThatStay) {
         for (const std::string& input : c.inputs) {
             inputs.push_back(dir.Join(input));
         }
-        LoadOutcome outcome = Loader(options, dir.Path()).Load(inputs);
+        // The paths are absolute and the working directory is the process's, as in a run of
+        // the tool: the files found are opened by the paths they are named by.
+        LoadOutcome outcome =
+            Loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString()).Load(inputs);
         std::cout.rdbuf(out);
         std::cerr.rdbuf(err);
         ASSERT_TRUE(std::holds_alternative<LoadResult>(outcome)) << c.name;

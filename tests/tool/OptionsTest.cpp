@@ -99,6 +99,19 @@ std::vector<ToolCase> IncludeDirCases() {
             .Prints(ExtensionLines() + Loaded("main.cpp") + Loaded("inc/lib/a.h") +
                     Loaded("src/x.cpp") + MergeLines())
             .Writes({{"merged.h", "#pragma once\n\n/*** inc/lib/a.h ***/\n\nint a;\n"}}),
+
+        // The folders as given name files outside the working directory; inside it, the
+        // names are the same whichever way the folder was written.
+        ToolCase("a file found in an include folder below the working folder is named relative")
+            .Given({{"src/main.cpp", "#include \"a.h\"\n#include \"b.h\"\n#include \"c.h\"\n"},
+                    {"inc/a.h", "int a;\n"},
+                    {"src/inc2/b.h", "int b;\n"},
+                    {"out/c.h", "int c;\n"}})
+            .From("src")
+            .Run({"-q", "-I", "{tmp}/src/inc2", "./inc2", "../inc", "{tmp}/out", "-i", "main.cpp",
+                  "--list"})
+            .Prints("Source files in load order:\nmain.cpp\n"
+                    "Header files in merge order:\n../inc/a.h\ninc2/b.h\n{tmp}/out/c.h\n"),
     };
 }
 
@@ -252,6 +265,16 @@ std::vector<ToolCase> InlineAndKeepCases() {
                      {"merged.cpp",
                       "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#include \"a.h\"\n"
                       "int t;\nint main() {}\n\n"}}),
+
+        ToolCase("an inline pattern that keep overrules is named as such, not as a typo")
+            .Given({{"main.cpp", "#include \"x.h\"\n#include \"y.h\"\n"},
+                    {"x.h", "int x;\n"},
+                    {"y.h", "int y;\n"}})
+            .Run({"-q", "--keep", "x.h", "--inline", "x.h", "y.h", "-i", "main.cpp"})
+            .Complains("twofold: warning: --inline x.h names only files that --keep keeps; "
+                       "--keep wins\n")
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n#include \"x.h\"\nint y;\n\n"}}),
 
         ToolCase("inline files that include each other end the run naming the circle")
             .Given({{"main.cpp", "#include \"a.inc\"\n"},
@@ -410,6 +433,33 @@ std::vector<ToolCase> WarnMovedCases() {
                                     "d.h is merged above the code before this include; --inline "
                                     "d.h keeps its text here")),
 
+        // One fix (a -D or --inline) covers every include above the same change.
+        ToolCase("warn moved names a define once per file and macro, at its first moved include")
+            .Given({{"l.cpp", "#define CORE\n#define EXTRA 2\n#include \"p.h\"\n#include \"q.h\"\n"
+                              "#include \"r.h\"\n"},
+                    {"k.cpp", "#define CORE\n#include \"q.h\"\n"},
+                    {"p.h", "#pragma once\n#ifdef CORE\nint p;\n#endif\n"},
+                    {"q.h", "#pragma once\n#if defined(CORE) && EXTRA\nint q;\n#endif\n"},
+                    {"r.h", "#pragma once\n#if EXTRA\nint r;\n#endif\n"}})
+            .Run({"-q", "--warn-moved", "-i", "l.cpp", "k.cpp"})
+            .Complains(MovedWarning("l.cpp:3",
+                                    "p.h is merged above the #define of CORE on line 1, which it "
+                                    "tests; -D CORE= defines it for the whole merge") +
+                       MovedWarning("l.cpp:5",
+                                    "r.h is merged above the #define of EXTRA on line 2, which it "
+                                    "tests; -D EXTRA=2 defines it for the whole merge") +
+                       MovedWarning("k.cpp:2",
+                                    "q.h is merged above the #define of CORE on line 1, which it "
+                                    "tests; -D CORE= defines it for the whole merge")),
+
+        ToolCase("warn moved says nothing of an extern C opening before an include")
+            .Given({{"main.cpp", "#include \"e.h\"\n"},
+                    {"e.h", "#pragma once\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                            "#include \"c.h\"\nint e(void);\n#ifdef __cplusplus\n}\n#endif\n"},
+                    {"c.h", "#pragma once\nint c(void);\n"}})
+            .Run({"-q", "--warn-moved", "-i", "main.cpp"})
+            .Complains(""),
+
         ToolCase("warn moved names a header without a guard that one source reads twice")
             .Given({{"main.cpp", "#include \"t.h\"\n#include \"u.h\"\n#include \"g.h\"\n"},
                     {"other.cpp", "#include \"g.h\"\n"},
@@ -458,6 +508,54 @@ std::vector<ToolCase> WarnMovedCases() {
                     {"b.h", "#pragma once\nint b;\n"}})
             .Run({"-q", "--warn-moved", "--warn-conditional", "-i", "main.cpp"})
             .Complains(""),
+    };
+}
+
+// Without --warn-moved, one line counts the include lines that the merge moves in a way
+// that breaks the compile.
+std::vector<ToolCase> MovedByDefaultCases() {
+    const std::string table = "case 1: return 2;\n";
+    return {
+        ToolCase("a header included inside a function body gets one warning line")
+            .Given({{"main.cpp",
+                     "int f(int x) {\n  switch (x) {\n#include \"table.h\"\n  }\n  return 0;\n}\n"},
+                    {"table.h", table}})
+            .Run({"-q", "-i", "main.cpp"})
+            .Complains("twofold: warning: 1 include line moves when merged (first: main.cpp:3); "
+                       "--warn-moved lists them, --suggest finds the options\n")
+            .Writes({{"merged.h", "#pragma once\n\n/*** table.h ***/\n\n" + table}}),
+
+        // b.h: a namespace; d.h: a type the moved header uses; e.h: code it does not use;
+        // x.h: an extern "C" opening, no code; s.cpp: code before an include in a source.
+        ToolCase("warning counts braces and used header code, not other moves")
+            .Given({{"m.cpp", "#include \"e.h\"\n#include \"x.h\"\n#include \"d.h\"\n"
+                              "#include \"b.h\"\n"},
+                    {"s.cpp", "int s;\n#include \"u.h\"\n"},
+                    {"e.h", "#pragma once\nint e;\n#include \"c.h\"\n"},
+                    {"x.h", "#pragma once\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                            "#include \"c.h\"\n#ifdef __cplusplus\n}\n#endif\n"},
+                    {"d.h", "#pragma once\ntypedef int myint;\n#include \"u.h\"\n"},
+                    {"b.h", "#pragma once\nnamespace lib {\n#include \"c.h\"\n}\n"},
+                    {"u.h", "#pragma once\nmyint u(void);\n"},
+                    {"c.h", "#pragma once\nint c(void);\n"}})
+            .Run({"-q", "-i", "m.cpp", "s.cpp"})
+            .Complains("twofold: warning: 2 include lines move when merged (first: d.h:3); "
+                       "--warn-moved lists them, --suggest finds the options\n"),
+
+        ToolCase("the warning line comes with a listing too and not with warn moved")
+            .Given({{"main.cpp", "void f() {\n#include \"t.h\"\n}\n"}, {"t.h", "g();\n"}})
+            .Run({"--list", "--warn-moved", "-i", "main.cpp"})
+            .Prints("Source files in load order:\nmain.cpp\nHeader files in merge order:\nt.h\n")
+            .Complains(MovedWarning("main.cpp:2",
+                                    "t.h is merged outside the braces this include stands in; "
+                                    "--inline t.h keeps its text here")),
+
+        ToolCase("an inlined header inside braces gets no warning line")
+            .Given({{"main.cpp", "void f() {\n#include \"t.h\"\n}\n"}, {"t.h", "g();\n"}})
+            .Run({"-q", "--inline", "t.h", "-i", "main.cpp"})
+            .Complains("")
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nvoid f() {\ng();\n}\n\n"}}),
     };
 }
 
@@ -727,6 +825,8 @@ INSTANTIATE_TEST_SUITE_P(InlineAndKeep, Options, ::testing::ValuesIn(InlineAndKe
 INSTANTIATE_TEST_SUITE_P(WarnConditionalStays, Options,
                          ::testing::ValuesIn(WarnConditionalStaysCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnMoved, Options, ::testing::ValuesIn(WarnMovedCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(MovedByDefault, Options, ::testing::ValuesIn(MovedByDefaultCases()),
+                         CaseName);
 INSTANTIATE_TEST_SUITE_P(WarnUnopened, Options, ::testing::ValuesIn(WarnUnopenedCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Suggest, Options, ::testing::ValuesIn(SuggestCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(List, Options, ::testing::ValuesIn(ListCases()), CaseName);
