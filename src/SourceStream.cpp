@@ -1,9 +1,22 @@
 #include "SourceStream.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "MergedText.h"
 #include "Merger.h"
+
+namespace {
+
+// The warning on include lines that move out of braces lexes the including source after
+// loading, to tell extern "C" braces from others; such a source keeps its text. Includes
+// inside braces are rare, so the run still holds almost no source text.
+bool IncludesInsideBraces(const File& source) {
+    return std::any_of(source.scan.includes.begin(), source.scan.includes.end(),
+                       [](const IncludeRecord& include) { return include.context.braceDepth > 0; });
+}
+
+}  // namespace
 
 bool SourceStream::Fits(const Options& options) {
     return options.outBase && !options.listOnly && !options.suggest && !options.prependFile &&
@@ -34,7 +47,9 @@ void SourceStream::Take(FileDictionary& files) {
         for (const std::string_view piece : block.TakeBlocks(std::string()).blocks) {
             buffer_ += piece;
         }
-        files.ReleaseText(source);
+        if (!IncludesInsideBraces(source)) {
+            files.ReleaseText(source);
+        }
         if (buffer_.size() >= kWriteBytes) {
             Flush();
         }
