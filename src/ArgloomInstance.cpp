@@ -233,7 +233,8 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.strict = parser.HasParam("--strict");
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
-    options.privateHeaders = parser.HasParam("--private-headers");
+    options.isolate = parser.HasParam("--isolate");
+    options.privateHeaders = parser.HasParam("--private-headers") || options.isolate;
     options.suggest = parser.HasParam("--suggest");
 
     if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {

@@ -18,6 +18,7 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr std::string_view kBlockingStyle = ", color=red, fontcolor=red, penwidth=2";
 constexpr std::string_view kMovedStyle = ", color=darkorange, fontcolor=darkorange";
+constexpr std::string_view kPlacedStyle = ", style=dotted, color=blue, fontcolor=blue";
 
 using Edge = std::pair<const File*, const File*>;
 
@@ -71,10 +72,33 @@ std::set<Edge> BlockingEdges(const LoadReport& report) {
     return edges;
 }
 
+// With --isolate, a source's label says on a second line which names it renames.
+std::unordered_map<const File*, std::string> RenamesOf(const LoadReport& report) {
+    std::unordered_map<const File*, std::string> renames;
+    if (!report.isolation) {
+        return renames;
+    }
+    for (const IsolationPlan::SourcePart& part : report.isolation->sources) {
+        for (const IsolationPlan::Rename& rename : part.renames) {
+            std::string& line = renames[part.source];
+            line += (line.empty() ? "renames " : ", ") + std::string(rename.name);
+        }
+    }
+    return renames;
+}
+
 void AppendNode(std::string& out, const LoadReport& report, const File& file, std::size_t position,
-                bool unopened) {
+                bool unopened, const std::string& renames) {
     out += NodeId(position) + " [label=";
     IncludeGraph::AppendQuoted(out, file.path.ToString());
+    if (!renames.empty()) {
+        // The label's line break goes between the two quoted texts.
+        std::string second;
+        IncludeGraph::AppendQuoted(second, renames);
+        out.pop_back();
+        out += "\\n";
+        out.append(second, 1, std::string::npos);
+    }
     if (unopened) {
         out += ", shape=octagon, style=dashed, color=red";
     } else if (file.type == SOURCE) {
@@ -90,7 +114,7 @@ void AppendNode(std::string& out, const LoadReport& report, const File& file, st
     out += "];\n";
 }
 
-void AppendLegend(std::string& out, bool privateHeaders) {
+void AppendLegend(std::string& out, bool privateHeaders, bool isolate) {
     out += "  subgraph \"cluster_legend\" {\n    label=\"Legend\";\n";
     out += "    \"legend_source\" [label=\"source\", shape=ellipse];\n";
     if (privateHeaders) {
@@ -104,12 +128,15 @@ void AppendLegend(std::string& out, bool privateHeaders) {
         "    \"legend_unopened\" [label=\"could not be opened\", shape=octagon, style=dashed, "
         "color=red];\n";
     out += "    \"legend_kept\" [label=\"\\\"name as written\\\"\", shape=plaintext];\n";
-    const std::pair<std::string_view, std::string> edges[] = {
+    std::vector<std::pair<std::string_view, std::string>> edges = {
         {"include line (its number)", ""},
         {"kept include", ", style=dashed"},
         {"blocks the header order", std::string(kBlockingStyle)},
         {"moved by the merge (--warn-moved)", std::string(kMovedStyle)},
     };
+    if (isolate) {
+        edges.emplace_back("placed before its first source (--isolate)", std::string(kPlacedStyle));
+    }
     std::size_t point = 0;
     for (const auto& [meaning, style] : edges) {
         const std::string from = "\"legend_p" + std::to_string(point++) + "\"";
@@ -156,6 +183,7 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         isUnopened[unopened.record] = true;
     }
 
+    const std::unordered_map<const File*, std::string> renames = RenamesOf(report);
     std::string out = "digraph \"includes\" {\n  rankdir=LR;\n";
     // A box per folder, in the order the folders are first met.
     std::vector<std::string> folders;
@@ -177,7 +205,9 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         for (const std::size_t position : filesIn[cluster]) {
             out += "    ";
             const File& file = *report.files[position];
-            AppendNode(out, report, file, position, isUnopened.count(&file) != 0);
+            const auto renamed = renames.find(&file);
+            AppendNode(out, report, file, position, isUnopened.count(&file) != 0,
+                       renamed != renames.end() ? renamed->second : std::string());
         }
         out += "  }\n";
     }
@@ -216,8 +246,17 @@ std::string IncludeGraph::Text(const LoadReport& report) {
                      std::to_string(line.line) + "\"" + style + "];\n";
         }
     }
+    if (report.isolation) {
+        for (const IsolationPlan::SourcePart& part : report.isolation->sources) {
+            for (const HeaderFile* header : part.headers) {
+                edges += "  " + NodeId(positionOf.at(header)) + " -> " +
+                         NodeId(positionOf.at(part.source)) + " [label=\"placed before\"" +
+                         std::string(kPlacedStyle) + "];\n";
+            }
+        }
+    }
     out += edges;
-    AppendLegend(out, report.publicHeaders.has_value());
+    AppendLegend(out, report.publicHeaders.has_value(), report.isolation.has_value());
     out += "}\n";
     return out;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodeBase.h"
 #include "Console.h"
 #include "FileDictionary.h"
 #include "FileReader.h"
@@ -98,6 +99,29 @@ void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
     text.AddOwn(file.path.ToString());
     text.AddOwn(" ***/\n\n");
     AppendKeptText(text, file, lineDirectives);
+}
+
+// Each source wrapped in its renames and #undef lines, after the private headers it is the
+// first to reach; its renames cover those it alone reaches.
+void AppendIsolatedSources(MergedText& text, const IsolationPlan& plan, bool lineDirectives) {
+    for (const HeaderFile* header : plan.unplaced) {
+        AppendBlock(text, *header, lineDirectives);
+    }
+    for (const IsolationPlan::SourcePart& part : plan.sources) {
+        const std::size_t shared = part.headers.size() - part.ownHeaders;
+        for (std::size_t at = 0; at < part.headers.size(); ++at) {
+            if (at == shared) {
+                text.AddOwn(IsolationPlan::Opening(part));
+            }
+            AppendBlock(text, *part.headers[at], lineDirectives);
+        }
+        if (part.ownHeaders == 0) {
+            text.AddOwn(IsolationPlan::Opening(part));
+        }
+        AppendBlock(text, *part.source, lineDirectives);
+        text.AddOwn("\n");
+        text.AddOwn(IsolationPlan::Closing(part));
+    }
 }
 
 // About how many blocks the files' merged texts take: a banner, and a block per kept run,
@@ -292,12 +316,18 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     AppendHeaderText(headerText, layout.publicPart, options.defines, options.lineDirectives);
     // The source includes its header by file name alone: both lie in one folder, so the
     // include resolves from the source's own folder wherever the pair is compiled.
+    std::optional<IsolationPlan> isolation;
+    if (options.isolate) {
+        CodeBase code(loaded);
+        isolation = Isolation::Plan(layout.privatePart, code);
+    }
     MergedText sourceText;
     sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +
                        BlockEstimate(layout.privatePart));
     sourceText.AddOwn(prepended);
     CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), loaded.files,
-                      sourceText, options.lineDirectives, layout.privatePart);
+                      sourceText, options.lineDirectives, layout.privatePart,
+                      isolation ? &*isolation : nullptr);
     return OutputPair::Write(headerText.TakeBlocks(headerFileName),
                              sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
 }
@@ -409,9 +439,14 @@ void Merger::AppendHeaderText(MergedText& text, const std::vector<const HeaderFi
 
 void Merger::CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
                                MergedText& text, bool lineDirectives,
-                               const std::vector<const HeaderFile*>& privateHeaders) {
+                               const std::vector<const HeaderFile*>& privateHeaders,
+                               const IsolationPlan* isolation) {
     Console::Progress("Compiling source file...");
     text.AddOwn("#include \"" + headerInclude + "\"\n");
+    if (isolation != nullptr) {
+        AppendIsolatedSources(text, *isolation, lineDirectives);
+        return;
+    }
     for (const HeaderFile* header : privateHeaders) {
         AppendBlock(text, *header, lineDirectives);
     }

@@ -9,6 +9,7 @@
 #include "Fatal.h"
 #include "FileDictionary.h"
 #include "HeaderFile.h"
+#include "Isolation.h"
 #include "LoadResult.h"
 #include "MergedText.h"
 #include "Options.h"
@@ -59,8 +60,10 @@ public:
     // "#pragma once", a #define line for each -D value, then the headers in this order.
     static void AppendHeaderText(MergedText& text, const std::vector<const HeaderFile*>& order,
                                  const std::vector<std::string>& defines, bool lineDirectives);
-    // headerInclude: the name the source's first line includes; the private headers follow it.
+    // headerInclude: the name the source's first line includes; the private headers follow it,
+    // or with an isolation plan stand where it puts them.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
                                   MergedText& text, bool lineDirectives = false,
-                                  const std::vector<const HeaderFile*>& privateHeaders = {});
+                                  const std::vector<const HeaderFile*>& privateHeaders = {},
+                                  const IsolationPlan* isolation = nullptr);
 };

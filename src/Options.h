@@ -46,6 +46,9 @@ struct Options {
     // Print the options the code base needs instead of merging.
     bool suggest = false;
     bool privateHeaders = false;
+    // Keep each source's file-local names, macros and private headers to itself; reading the
+    // options turns privateHeaders on with it.
+    bool isolate = false;
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;
     ColorChoice color = ColorChoice::Auto;
