@@ -458,25 +458,26 @@ std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(const std::vector<con
     };
     std::unordered_map<std::string_view, Definers> byName;
     std::vector<Clash> all;
-    for (const File* source : sources) {
-        if (included.count(source) != 0) {
-            continue;
+    const auto define = [&byName, &all](std::string_view name, const File* renamed) {
+        const auto [entry, isNew] = byName.try_emplace(name, Definers{all.size(), 0});
+        if (isNew) {
+            all.push_back({name, {}});
         }
+        if (renamed != nullptr) {
+            all[entry->second.clash].fileLocalIn.push_back(renamed);
+        }
+        ++entry->second.sources;
+    };
+    for (const File* source : sources) {
+        // An included source's names stay as its includer uses them; they still take the
+        // name from the others.
+        const bool own = included.count(source) == 0;
         const DeclaredNames names = Of(code.Facts(*source));
         for (const std::string_view name : names.fileLocal) {
-            const auto [entry, isNew] = byName.try_emplace(name, Definers{all.size(), 0});
-            if (isNew) {
-                all.push_back({name, {}});
-            }
-            all[entry->second.clash].fileLocalIn.push_back(source);
-            ++entry->second.sources;
+            define(name, own ? source : nullptr);
         }
         for (const std::string_view name : names.external) {
-            const auto [entry, isNew] = byName.try_emplace(name, Definers{all.size(), 0});
-            if (isNew) {
-                all.push_back({name, {}});
-            }
-            ++entry->second.sources;
+            define(name, nullptr);
         }
     }
     std::vector<Clash> clashes;

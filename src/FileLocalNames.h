@@ -38,8 +38,8 @@ public:
         // renamed. A source that defines it externally keeps its name.
         std::vector<const File*> fileLocalIn;
     };
-    // In the order the names are first met. Sources that another source includes are left
-    // out: their text is their includer's too, so their names are not theirs alone.
+    // In the order the names are first met. A source that another source includes keeps its
+    // names (its text is its includer's too), so only the others' copies are renamed.
     static std::vector<Clash> Clashes(const std::vector<const File*>& sources, CodeBase& code);
 
     // The sources that another source's include lines lead to: their text is their

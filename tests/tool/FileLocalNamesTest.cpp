@@ -135,6 +135,7 @@ TEST(FileLocalNamesTest, AClashIsAFileLocalNameAnotherSourceDefinesToo) {
                 FileLocalNames::Clashes(sources, code);
             ASSERT_EQ(clashes.size(), 2u);
             EXPECT_EQ(clashes[0].name, "helper");
+            // base.c's copy clashes too, but stays as d.c reads it.
             EXPECT_EQ(Names(clashes[0].fileLocalIn, dir), "a.c b.c");
             // External in b.c: only a.c's copy is renamed.
             EXPECT_EQ(clashes[1].name, "only_a");
