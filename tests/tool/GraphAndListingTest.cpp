@@ -19,7 +19,7 @@ using namespace e2e;
 constexpr char kDot[] = "/usr/bin/dot";
 constexpr char kPython[] = "/usr/bin/python3";
 
-std::string Legend(bool privateHeaders = false) {
+std::string Legend(bool privateHeaders = false, bool isolate = false) {
     std::string headers = privateHeaders
                               ? "    \"legend_public\" [label=\"public header\", shape=box, "
                                 "peripheries=2];\n"
@@ -46,9 +46,22 @@ std::string Legend(bool privateHeaders = false) {
            "    \"legend_p6\" [shape=point];\n"
            "    \"legend_p7\" [shape=point];\n"
            "    \"legend_p6\" -> \"legend_p7\" [label=\"moved by the merge (--warn-moved)\", "
-           "color=darkorange, fontcolor=darkorange];\n"
+           "color=darkorange, fontcolor=darkorange];\n" +
+           std::string(isolate ? "    \"legend_p8\" [shape=point];\n"
+                                 "    \"legend_p9\" [shape=point];\n"
+                                 "    \"legend_p8\" -> \"legend_p9\" [label=\"placed before its "
+                                 "first source (--isolate)\", style=dotted, color=blue, "
+                                 "fontcolor=blue];\n"
+                               : "") +
            "  }\n";
 }
+
+// Two sources that define helper for themselves; a.cpp alone reaches p.h.
+const std::vector<FixtureFile> kTwoHelpers = {
+    {"a.cpp", "#include \"p.h\"\nstatic int helper() { return P; }\n"},
+    {"p.h", "#define P 1\n"},
+    {"b.cpp", "static int helper() { return 2; }\n"},
+};
 
 constexpr char kCycleMark[] = ", color=red, fontcolor=red, penwidth=2";
 constexpr char kMovedMark[] = ", color=darkorange, fontcolor=darkorange";
@@ -232,6 +245,23 @@ std::vector<ToolCase> GraphCases() {
                       "  \"f1\" -> \"f3\" [label=\"2\"];\n"
                       "  \"f2\" -> \"f0\" [label=\"2\"];\n" +
                           Legend(true) + "}\n"}}),
+
+        ToolCase("graph marks the renaming sources and the placed headers with isolate")
+            .Given(kTwoHelpers)
+            .Run({"-q", "--isolate", "--graph", "g.dot", "-i", "a.cpp", "b.cpp"})
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\".\";\n"
+                      "    \"f0\" [label=\"a.cpp\\nrenames helper\", shape=ellipse];\n"
+                      "    \"f1\" [label=\"p.h\", shape=box];\n"
+                      "    \"f2\" [label=\"b.cpp\\nrenames helper\", shape=ellipse];\n"
+                      "  }\n"
+                      "  \"f0\" -> \"f1\" [label=\"1\"];\n"
+                      "  \"f1\" -> \"f0\" [label=\"placed before\", style=dotted, color=blue, "
+                      "fontcolor=blue];\n" +
+                          Legend(true, true) + "}\n"}}),
 
         ToolCase("graph names its file in the failure when it cannot be written")
             .Given({{"main.cpp", "int main() {}\n"}})
@@ -478,6 +508,7 @@ TEST(GraphRendering, GraphvizDrawsEveryGraphWithoutAWarning) {
         {"private headers",
          kLibrary,
          {"-q", "--private-headers", "--graph", "g.dot", "-i", "lib/api.h", "lib/api.cpp"}},
+        {"isolate", kTwoHelpers, {"-q", "--isolate", "--graph", "g.dot", "-i", "a.cpp", "b.cpp"}},
         {"odd names",
          OddTree(),
          {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader, "a\nb.h"}},
