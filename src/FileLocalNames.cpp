@@ -431,11 +431,22 @@ std::vector<const File*> Seen(const File& from) {
 
 std::unordered_set<const File*> FileLocalNames::IncludedSources(
     const std::vector<const File*>& sources) {
+    // Only a source or an inline file it expands can include a source: a header that does
+    // leaves the headers without an order. One look at each include line of theirs will do.
     std::unordered_set<const File*> included;
-    for (const File* source : sources) {
-        for (const File* file : Seen(*source)) {
-            if (file != source && file->type == SOURCE) {
-                included.insert(file);
+    std::vector<const File*> waiting(sources.begin(), sources.end());
+    std::unordered_set<const File*> expanded;
+    while (!waiting.empty()) {
+        const File* file = waiting.back();
+        waiting.pop_back();
+        for (const IncludeRecord& include : file->scan.includes) {
+            if (include.file == nullptr || !include.Dropped() || include.file == file) {
+                continue;
+            }
+            if (include.file->type == SOURCE) {
+                included.insert(include.file);
+            } else if (include.file->type == INLINE && expanded.insert(include.file).second) {
+                waiting.push_back(include.file);
             }
         }
     }
@@ -448,8 +459,8 @@ DeclaredNames FileLocalNames::Of(const CodeFacts& facts) {
     return names;
 }
 
-std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(const std::vector<const File*>& sources,
-                                                          CodeBase& code) {
+std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(
+    const std::vector<const File*>& sources, const std::vector<DeclaredNames>& names) {
     const std::unordered_set<const File*> included = IncludedSources(sources);
     // For each name: where it stands in the result, and how many sources define it.
     struct Definers {
@@ -468,15 +479,14 @@ std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(const std::vector<con
         }
         ++entry->second.sources;
     };
-    for (const File* source : sources) {
+    for (std::size_t at = 0; at < sources.size(); ++at) {
         // An included source's names stay as its includer uses them; they still take the
         // name from the others.
-        const bool own = included.count(source) == 0;
-        const DeclaredNames names = Of(code.Facts(*source));
-        for (const std::string_view name : names.fileLocal) {
-            define(name, own ? source : nullptr);
+        const File* const renamed = included.count(sources[at]) == 0 ? sources[at] : nullptr;
+        for (const std::string_view name : names[at].fileLocal) {
+            define(name, renamed);
         }
-        for (const std::string_view name : names.external) {
+        for (const std::string_view name : names[at].external) {
             define(name, nullptr);
         }
     }
@@ -531,18 +541,18 @@ std::vector<std::string_view> FileLocalNames::MacrosLeftDefined(const CodeFacts&
 
 void FileLocalNames::AddMacrosDefinedIn(std::string_view text,
                                         std::unordered_set<std::string_view>& names) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t feed = text.find('\n', at);
-        if (feed == std::string_view::npos) {
-            feed = text.size();
+    // From one "#" to the next: most lines hold none, so they are passed over at memchr speed.
+    for (std::size_t hash = text.find('#'); hash != std::string_view::npos;
+         hash = text.find('#', hash + 1)) {
+        std::size_t lineStart = hash;
+        while (lineStart > 0 && (text[lineStart - 1] == ' ' || text[lineStart - 1] == '\t')) {
+            --lineStart;
         }
-        const std::string_view line = text.substr(at, feed - at);
-        at = feed + 1;
-        std::size_t hash = LineText::SkipBlanks(line, 0);
-        if (hash >= line.size() || line[hash] != '#') {
+        if (lineStart > 0 && text[lineStart - 1] != '\n') {
             continue;
         }
+        const std::size_t feed = std::min(text.find('\n', hash), text.size());
+        const std::string_view line = text.substr(0, feed);
         const std::size_t word = LineText::SkipBlanks(line, hash + 1);
         if (line.substr(word, 6) != "define") {
             continue;
@@ -560,7 +570,12 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
     const std::vector<SourceFile*>& loadedSources = files.GetAllSourceFiles();
     const std::vector<const File*> sources(loadedSources.begin(), loadedSources.end());
     Advice advice;
-    advice.clashes = Clashes(sources, code);
+    std::vector<DeclaredNames> names;
+    names.reserve(sources.size());
+    for (const File* source : sources) {
+        names.push_back(Of(code.Facts(*source)));
+    }
+    advice.clashes = Clashes(sources, names);
 
     const std::unordered_set<const File*> publicHeaders =
         PublicHeaders::Reach(PublicHeaders::InputRecords(options.inputs, files));

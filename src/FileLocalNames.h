@@ -38,9 +38,11 @@ public:
         // renamed. A source that defines it externally keeps its name.
         std::vector<const File*> fileLocalIn;
     };
-    // In the order the names are first met. A source that another source includes keeps its
-    // names (its text is its includer's too), so only the others' copies are renamed.
-    static std::vector<Clash> Clashes(const std::vector<const File*>& sources, CodeBase& code);
+    // names: those of each source, side by side with them. In the order the names are first
+    // met. A source that another source includes keeps its names (its text is its includer's
+    // too), so only the others' copies are renamed.
+    static std::vector<Clash> Clashes(const std::vector<const File*>& sources,
+                                      const std::vector<DeclaredNames>& names);
 
     // The sources that another source's include lines lead to: their text is their
     // includer's too, so what they define is not theirs alone.

@@ -1,10 +1,13 @@
 #include "Isolation.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "CodeBase.h"
+#include "CodeFacts.h"
+#include "FileDictionary.h"
 #include "FileLocalNames.h"
 #include "HeaderFile.h"
 #include "LineText.h"
@@ -63,9 +66,9 @@ std::vector<Reach> ReachOfPrivateHeaders(const std::vector<const HeaderFile*>& p
 
 // The names of macros that any loaded header defines: a source's #undef of such a name could
 // take the header's definition from the sources after it.
-std::unordered_set<std::string_view> HeaderMacros(const CodeBase& code) {
+std::unordered_set<std::string_view> HeaderMacros(const FileDictionary& files) {
     std::unordered_set<std::string_view> names;
-    for (const HeaderFile* header : code.Loaded().files.GetAllHeaderFiles()) {
+    for (const HeaderFile* header : files.GetAllHeaderFiles()) {
         FileLocalNames::AddMacrosDefinedIn(header->text.View(), names);
     }
     return names;
@@ -121,8 +124,9 @@ std::vector<std::string> Isolation::Suffixes(const std::vector<SourceFile*>& sou
     return suffixes;
 }
 
-IsolationPlan Isolation::Plan(const std::vector<const HeaderFile*>& privatePart, CodeBase& code) {
-    const std::vector<SourceFile*>& sources = code.Loaded().files.GetAllSourceFiles();
+IsolationPlan Isolation::Plan(const std::vector<const HeaderFile*>& privatePart,
+                              const FileDictionary& files) {
+    const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     IsolationPlan plan;
     plan.sources.resize(sources.size());
     std::unordered_map<const File*, std::size_t> partOf;
@@ -150,8 +154,19 @@ IsolationPlan Isolation::Plan(const std::vector<const HeaderFile*>& privatePart,
     }
 
     const std::vector<const File*> records(sources.begin(), sources.end());
+    const std::unordered_set<const File*> included = FileLocalNames::IncludedSources(records);
+    std::vector<DeclaredNames> names;
+    names.reserve(sources.size());
+    for (IsolationPlan::SourcePart& part : plan.sources) {
+        const CodeFacts facts(part.source->text.View());
+        names.push_back(FileLocalNames::Of(facts));
+        if (included.count(part.source) == 0) {
+            part.macros = FileLocalNames::MacrosLeftDefined(facts);
+        }
+    }
+
     const std::vector<std::string> suffixes = Suffixes(sources);
-    for (const FileLocalNames::Clash& clash : FileLocalNames::Clashes(records, code)) {
+    for (const FileLocalNames::Clash& clash : FileLocalNames::Clashes(records, names)) {
         for (const File* source : clash.fileLocalIn) {
             const std::size_t at = partOf.at(source);
             plan.sources[at].renames.push_back(
@@ -159,23 +174,21 @@ IsolationPlan Isolation::Plan(const std::vector<const HeaderFile*>& privatePart,
         }
     }
 
-    const std::unordered_set<const File*> included = FileLocalNames::IncludedSources(records);
-    std::unordered_set<std::string_view> headerMacros;
-    bool headerMacrosRead = false;
+    // Read only when some source leaves a macro defined.
+    std::optional<std::unordered_set<std::string_view>> headerMacros;
     for (IsolationPlan::SourcePart& part : plan.sources) {
-        if (included.count(part.source) != 0) {
+        if (part.macros.empty()) {
             continue;
         }
-        for (const std::string_view macro :
-             FileLocalNames::MacrosLeftDefined(code.Facts(*part.source))) {
-            if (!headerMacrosRead) {
-                headerMacros = HeaderMacros(code);
-                headerMacrosRead = true;
-            }
-            if (headerMacros.count(macro) == 0) {
-                part.macros.push_back(macro);
-            }
+        if (!headerMacros) {
+            headerMacros = HeaderMacros(files);
         }
+        const auto definedByHeader = [&headerMacros](std::string_view macro) {
+            return headerMacros->count(macro) != 0;
+        };
+        part.macros.erase(
+            std::remove_if(part.macros.begin(), part.macros.end(), definedByHeader),
+            part.macros.end());
     }
     return plan;
 }

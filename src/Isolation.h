@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-class CodeBase;
+class FileDictionary;
 class HeaderFile;
 class SourceFile;
 
@@ -45,8 +45,10 @@ struct IsolationPlan {
 
 class Isolation {
 public:
-    // privatePart: the private headers in header order.
-    static IsolationPlan Plan(const std::vector<const HeaderFile*>& privatePart, CodeBase& code);
+    // privatePart: the private headers in header order. Each source's code is lexed here, once,
+    // and its facts let go at once: a large run holds no more than one source's tokens.
+    static IsolationPlan Plan(const std::vector<const HeaderFile*>& privatePart,
+                              const FileDictionary& files);
     // What each source's renamed names end with after "__": its file name without the last
     // extension, every byte that cannot stand in a name as "_"; a suffix that an earlier
     // source took already gets "_2", "_3" and so on.

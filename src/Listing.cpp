@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "CodeBase.h"
 #include "Console.h"
 #include "Isolation.h"
 #include "Merger.h"
@@ -37,8 +36,7 @@ std::optional<Fatal> Listing::Print(const Options& options, const LoadResult& lo
     }
     std::optional<IsolationPlan> isolation;
     if (options.isolate) {
-        CodeBase code(loaded);
-        isolation = Isolation::Plan(layout.privatePart, code);
+        isolation = Isolation::Plan(layout.privatePart, loaded.files);
         layout.privatePart = isolation->HeaderOrder();
     }
     // With --private-headers, those of the merged source follow those of the merged header.

@@ -80,7 +80,7 @@ LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded, 
     report.block = Merger::LayOutHeaders(
         loadOrder, report.publicHeaders ? &*report.publicHeaders : nullptr, report.layout);
     if (options.isolate && !report.block) {
-        report.isolation = Isolation::Plan(report.layout.privatePart, code);
+        report.isolation = Isolation::Plan(report.layout.privatePart, loaded.files);
         report.layout.privatePart = report.isolation->HeaderOrder();
     }
     return report;

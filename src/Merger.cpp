@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "CodeBase.h"
 #include "Console.h"
 #include "FileDictionary.h"
 #include "FileReader.h"
@@ -318,8 +317,7 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     // include resolves from the source's own folder wherever the pair is compiled.
     std::optional<IsolationPlan> isolation;
     if (options.isolate) {
-        CodeBase code(loaded);
-        isolation = Isolation::Plan(layout.privatePart, code);
+        isolation = Isolation::Plan(layout.privatePart, loaded.files);
     }
     MergedText sourceText;
     sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +

@@ -131,8 +131,12 @@ TEST(FileLocalNamesTest, AClashIsAFileLocalNameAnotherSourceDefinesToo) {
         {"a.c", "b.c", "c.c", "d.c"}, [](const Options&, CodeBase& code, const e2e::TempDir& dir) {
             const auto& loaded = code.Loaded().files.GetAllSourceFiles();
             const std::vector<const File*> sources(loaded.begin(), loaded.end());
+            std::vector<DeclaredNames> names;
+            for (const File* source : sources) {
+                names.push_back(FileLocalNames::Of(code.Facts(*source)));
+            }
             const std::vector<FileLocalNames::Clash> clashes =
-                FileLocalNames::Clashes(sources, code);
+                FileLocalNames::Clashes(sources, names);
             ASSERT_EQ(clashes.size(), 2u);
             EXPECT_EQ(clashes[0].name, "helper");
             // base.c's copy clashes too, but stays as d.c reads it.
