@@ -579,32 +579,10 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
 
     const std::unordered_set<const File*> publicHeaders =
         PublicHeaders::Reach(PublicHeaders::InputRecords(options.inputs, files));
-    // What each source sees, and the macros it and what it reaches define: a source that
-    // handles a name as a macro expects one.
-    std::vector<std::vector<const File*>> seen;
-    std::vector<std::unordered_set<std::string_view>> macrosSeen;
-    for (const File* source : sources) {
-        seen.push_back(Seen(*source));
-        std::unordered_set<std::string_view>& macros = macrosSeen.emplace_back();
-        for (const File* file : seen.back()) {
-            AddMacrosDefinedIn(file->text.View(), macros);
-        }
-    }
-    std::unordered_map<const File*, std::unordered_set<std::string_view>> declaredBy;
-    const auto declares = [&](const File* file, std::string_view name) {
-        auto found = declaredBy.find(file);
-        if (found == declaredBy.end()) {
-            const DeclaredNames names = Of(code.Facts(*file));
-            found = declaredBy
-                        .emplace(file, std::unordered_set<std::string_view>(
-                                           names.declared.begin(), names.declared.end()))
-                        .first;
-        }
-        return found->second.count(name) != 0;
-    };
-
-    // Load positions of the sources that each renaming header's users must follow.
-    std::vector<std::vector<std::size_t>> mustFollow(sources.size());
+    // The macros each private header leaves defined (its last change of the name is a
+    // #define), in load order of the headers.
+    std::vector<std::pair<const HeaderFile*, std::vector<std::string_view>>> renaming;
+    std::unordered_set<std::string_view> macroNames;
     for (const HeaderFile* header : files.GetAllHeaderFiles()) {
         if (publicHeaders.count(header) != 0) {
             continue;
@@ -616,24 +594,76 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
                 macros.push_back(change.name);
             }
         }
-        std::vector<std::size_t> users;
-        for (std::size_t at = 0; at < sources.size(); ++at) {
-            if (std::find(seen[at].begin(), seen[at].end(), header) != seen[at].end()) {
-                users.push_back(at);
+        if (!macros.empty()) {
+            macroNames.insert(macros.begin(), macros.end());
+            renaming.emplace_back(header, std::move(macros));
+        }
+    }
+    if (renaming.empty()) {
+        return advice;
+    }
+
+    // For each file, the sources that see it (in load order); for each of those macro names,
+    // the files that declare it and those that define it as a macro.
+    std::unordered_map<const File*, std::vector<std::size_t>> seers;
+    for (std::size_t at = 0; at < sources.size(); ++at) {
+        for (const File* file : Seen(*sources[at])) {
+            seers[file].push_back(at);
+        }
+    }
+    std::unordered_map<std::string_view, std::vector<const File*>> declarers;
+    std::unordered_map<std::string_view, std::vector<const File*>> definers;
+    for (const auto& record : files.GetAllFiles()) {
+        const File* file = record.get();
+        for (const std::string_view name : Of(code.Facts(*file)).declared) {
+            if (macroNames.count(name) != 0) {
+                declarers[name].push_back(file);
             }
         }
-        for (std::size_t at = 0; at < sources.size(); ++at) {
-            if (std::find(users.begin(), users.end(), at) != users.end()) {
+        std::unordered_set<std::string_view> defined;
+        AddMacrosDefinedIn(file->text.View(), defined);
+        for (const std::string_view name : defined) {
+            if (macroNames.count(name) != 0) {
+                definers[name].push_back(file);
+            }
+        }
+    }
+    const auto sees = [&seers](std::size_t source, const File* file) {
+        const auto found = seers.find(file);
+        return found != seers.end() &&
+               std::binary_search(found->second.begin(), found->second.end(), source);
+    };
+    // A source that sees a definition of the name as a macro expects one.
+    const auto expectsMacro = [&](std::size_t source, std::string_view macro) {
+        const std::vector<const File*>& files = definers[macro];
+        return std::any_of(files.begin(), files.end(),
+                           [&](const File* file) { return sees(source, file); });
+    };
+
+    // Load positions of the sources that each renaming header's users must follow.
+    std::vector<std::vector<std::size_t>> mustFollow(sources.size());
+    for (const auto& [header, macros] : renaming) {
+        const std::vector<std::size_t>& users = seers[header];
+        // The sources that see a declaration of one of the names, in load order.
+        std::vector<std::size_t> candidates;
+        for (const std::string_view macro : macros) {
+            for (const File* declarer : declarers[macro]) {
+                const std::vector<std::size_t>& seeing = seers[declarer];
+                candidates.insert(candidates.end(), seeing.begin(), seeing.end());
+            }
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const std::size_t at : candidates) {
+            if (std::binary_search(users.begin(), users.end(), at)) {
                 continue;
             }
             for (const std::string_view macro : macros) {
-                if (macrosSeen[at].count(macro) != 0) {
-                    continue;
-                }
+                const std::vector<const File*>& declaring = declarers[macro];
                 const auto declarer =
-                    std::find_if(seen[at].begin(), seen[at].end(),
-                                 [&](const File* file) { return declares(file, macro); });
-                if (declarer == seen[at].end()) {
+                    std::find_if(declaring.begin(), declaring.end(),
+                                 [&](const File* file) { return file != header && sees(at, file); });
+                if (declarer == declaring.end() || expectsMacro(at, macro)) {
                     continue;
                 }
                 advice.renames.push_back({header, macro, *declarer, sources[at]});
