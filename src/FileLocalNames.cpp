@@ -64,29 +64,27 @@ public:
         : tokens_(tokens), fileLocal_(names.fileLocal), external_(names.external),
           declared_(names.declared) {}
 
+    // A loop with a stack of open scopes rather than a recursion: any depth of namespaces
+    // takes no stack.
     void Run() {
+        // One entry per open namespace or extern "C" block: whether it is (inside) an
+        // unnamed namespace.
+        std::vector<bool> unnamed;
+        const auto inUnnamed = [&unnamed]() { return !unnamed.empty() && unnamed.back(); };
+        std::size_t start = 0;
         std::size_t at = 0;
-        Scope(at, false, false);
-    }
-
-private:
-    enum class Opened { NAMESPACE, UNNAMED_NAMESPACE, EXTERN_C, FUNCTION, TYPE, INITIALIZER };
-
-    // Up to the brace that closes a nested scope (or the end); `at` is left on that brace. At
-    // file level a brace that closes nothing is passed over.
-    void Scope(std::size_t& at, bool unnamed, bool nested) {
-        std::size_t start = at;
         while (at < tokens_.size()) {
             const CodeToken& token = tokens_[at];
             if (Is(token, "}")) {
-                if (nested) {
-                    return;
+                // At file level a brace that closes nothing is passed over.
+                if (!unnamed.empty()) {
+                    unnamed.pop_back();
                 }
                 start = ++at;
                 continue;
             }
             if (Is(token, ";")) {
-                Statement(start, at, unnamed);
+                Statement(start, at, inUnnamed());
                 start = ++at;
                 continue;
             }
@@ -94,23 +92,21 @@ private:
                 ++at;
                 continue;
             }
-            switch (Classify(start, at)) {
+            const Opened opened = Classify(start, at);
+            switch (opened) {
                 case Opened::NAMESPACE:
                 case Opened::UNNAMED_NAMESPACE:
-                case Opened::EXTERN_C: {
-                    const bool inner = unnamed || Classify(start, at) == Opened::UNNAMED_NAMESPACE;
-                    ++at;
-                    Scope(at, inner, true);
+                case Opened::EXTERN_C:
+                    unnamed.push_back(inUnnamed() || opened == Opened::UNNAMED_NAMESPACE);
                     start = ++at;
                     break;
-                }
                 case Opened::FUNCTION:
-                    Statement(start, at, unnamed);
+                    Statement(start, at, inUnnamed());
                     at = AfterBraces(at);
                     start = at;
                     break;
                 case Opened::TYPE:
-                    TypeBody(start, at, unnamed);
+                    TypeBody(start, at, inUnnamed());
                     at = AfterBraces(at);
                     break;
                 case Opened::INITIALIZER:
@@ -119,6 +115,9 @@ private:
             }
         }
     }
+
+private:
+    enum class Opened { NAMESPACE, UNNAMED_NAMESPACE, EXTERN_C, FUNCTION, TYPE, INITIALIZER };
 
     Opened Classify(std::size_t start, std::size_t brace) const {
         if (brace >= start + 2 && Is(tokens_[brace - 2], "extern") &&
