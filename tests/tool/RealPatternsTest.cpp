@@ -823,6 +823,47 @@ int main(void) {
             .Prints("3 9\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
 
+        // C++ keeps its file-local types, constants and functions in unnamed namespaces; a
+        // function-like macro passes one on by name.
+        PatternCase("names in two sources' unnamed namespaces are renamed per source with isolate")
+            .Given({{"lib/lib.h", R"(#pragma once
+int area();
+int perimeter();
+)"},
+                    {"lib/area.cpp", R"(#include "lib.h"
+namespace {
+struct Shape {
+    int w, h;
+};
+constexpr int kScale = 2;
+int measure(const Shape& s) { return s.w * s.h; }
+}  // namespace
+#define APPLY(f, s) f(s)
+int area() { return APPLY(measure, (Shape{3, 4})) * kScale; }
+)"},
+                    {"lib/perimeter.cpp", R"(#include "lib.h"
+namespace {
+struct Shape {
+    int side;
+};
+constexpr int kScale = 1;
+int measure(const Shape& s) { return 4 * s.side; }
+}  // namespace
+int perimeter() { return measure(Shape{5}) * kScale; }
+)"},
+                    {"app/main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d %d\n", area(), perimeter()); }
+)"}})
+            .AlsoNames({"lib/lib.h"})
+            .Merge({"lib/area.cpp", "lib/perimeter.cpp"}, {"--isolate"})
+            // --suggest has no rule for --isolate yet.
+            .NotSuggested()
+            .AlsoCompiles({"app/main.cpp"})
+            .OrdinaryFlags({"-I", "lib"})
+            .Prints("24 20\n")
+            .Without({}, FaultStage::Compile, "redefinition of"),
+
         // deflate.c's own macros would rename inflate.c's locals.
         PatternCase("a source's own macros end with its block with isolate")
             .Given({{"lib/lib.h", R"(#ifndef LIB_H
