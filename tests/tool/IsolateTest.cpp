@@ -59,6 +59,23 @@ std::vector<ToolCase> IsolateCases() {
                       "int b() { return helper(); }\n\n"
                       "#undef helper\n"}}),
 
+        // s.h stays with a.cpp, the first to reach it; q.h waits for r.h, both b.cpp's.
+        ToolCase("a private header stands before its first source after the headers it includes")
+            .Given({{"a.cpp", "#include \"s.h\"\nint a;\n"},
+                    {"b.cpp", "#include \"q.h\"\nint b;\n"},
+                    {"q.h", "#include \"s.h\"\n#include \"r.h\"\nint q;\n"},
+                    {"r.h", "int r;\n"},
+                    {"s.h", "int s;\n"}})
+            .Run({"-q", "--isolate", "-i", "a.cpp", "b.cpp"})
+            .Writes({{"merged.h", "#pragma once\n"},
+                     {"merged.cpp",
+                      "#include \"merged.h\"\n"
+                      "\n/*** s.h ***/\n\nint s;\n"
+                      "\n/*** a.cpp ***/\n\nint a;\n\n"
+                      "\n/*** r.h ***/\n\nint r;\n"
+                      "\n/*** q.h ***/\n\nint q;\n"
+                      "\n/*** b.cpp ***/\n\nint b;\n\n"}}),
+
         ToolCase("isolate lists each placed private header and each rename")
             .Given(kTwoHelpers)
             .Run({"--list", "--isolate", "-i", "api.h", "a.cpp", "b.cpp"})
