@@ -754,8 +754,8 @@ int main(void) {
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "unknown type name"),
 
         // Both sources define skip_ws for themselves, utils.c's own header declares it for
-        // its inline code and a struct member shares its name; value_of is file-local in
-        // utils.c only, core.c's keeps its external name.
+        // its inline code, and a struct member and a label share its name; value_of is
+        // file-local in utils.c only, core.c's keeps its external name.
         PatternCase("file-local names two sources define are renamed per source with isolate")
             .Given({{"lib/lib.h", R"(#ifndef LIB_H
 #define LIB_H
@@ -785,7 +785,11 @@ static int skip_ws(const char* text) {
 static int value_of(char c) { return c - '0'; }
 int json_first(const char* text) {
     struct cursor cur = {text, 0};
+    if (text[0] != ' ') {
+        goto skip_ws;
+    }
     cur.skip_ws = skip_ws(cur.at);
+skip_ws:
     return value_of(first_char(text)) + cur.skip_ws;
 }
 )"},
