@@ -40,10 +40,11 @@ bool IsOperatorWord(std::string_view text) {
            text == "static_assert" || text == "_Static_assert";
 }
 
-// Adds each name once, keeping the first place.
+// Adds each name once, keeping the first place; the names already in the list count.
 class NameList {
 public:
-    explicit NameList(std::vector<std::string_view>& names) : names_(names) {}
+    explicit NameList(std::vector<std::string_view>& names)
+        : names_(names), seen_(names.begin(), names.end()) {}
     void Add(std::string_view name) {
         if (!name.empty() && seen_.insert(name).second) {
             names_.push_back(name);
@@ -458,6 +459,36 @@ DeclaredNames FileLocalNames::Of(const CodeFacts& facts) {
     return names;
 }
 
+void FileLocalNames::AddExpandedNames(const File& file, DeclaredNames& names) {
+    std::vector<const File*> waiting{&file};
+    std::unordered_set<const File*> expanded{&file};
+    NameList fileLocal(names.fileLocal);
+    NameList external(names.external);
+    NameList declared(names.declared);
+    while (!waiting.empty()) {
+        const File* includer = waiting.back();
+        waiting.pop_back();
+        for (const IncludeRecord& include : includer->scan.includes) {
+            if (include.action != IncludeAction::INLINED || include.file == nullptr ||
+                !expanded.insert(include.file).second) {
+                continue;
+            }
+            waiting.push_back(include.file);
+            // Lexed on its own: an inline file stands for a run of its includer's lines.
+            const DeclaredNames inner = Of(CodeFacts(include.file->text.View()));
+            for (const std::string_view name : inner.fileLocal) {
+                fileLocal.Add(name);
+            }
+            for (const std::string_view name : inner.external) {
+                external.Add(name);
+            }
+            for (const std::string_view name : inner.declared) {
+                declared.Add(name);
+            }
+        }
+    }
+}
+
 std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(
     const std::vector<const File*>& sources, const std::vector<DeclaredNames>& names) {
     const std::unordered_set<const File*> included = IncludedSources(sources);
@@ -573,6 +604,7 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
     names.reserve(sources.size());
     for (const File* source : sources) {
         names.push_back(Of(code.Facts(*source)));
+        AddExpandedNames(*source, names.back());
     }
     advice.clashes = Clashes(sources, names);
 

@@ -30,6 +30,9 @@ struct DeclaredNames {
 class FileLocalNames {
 public:
     static DeclaredNames Of(const CodeFacts& facts);
+    // Adds the names of the inline files whose text the file's block holds (those it expands,
+    // and those they expand): in the merged source they are the file's own.
+    static void AddExpandedNames(const File& file, DeclaredNames& names);
 
     // A name that one source defines file-locally and another source defines too.
     struct Clash {

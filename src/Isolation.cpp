@@ -160,6 +160,7 @@ IsolationPlan Isolation::Plan(const std::vector<const HeaderFile*>& privatePart,
     for (IsolationPlan::SourcePart& part : plan.sources) {
         const CodeFacts facts(part.source->text.View());
         names.push_back(FileLocalNames::Of(facts));
+        FileLocalNames::AddExpandedNames(*part.source, names.back());
         if (included.count(part.source) == 0) {
             part.macros = FileLocalNames::MacrosLeftDefined(facts);
         }

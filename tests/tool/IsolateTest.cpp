@@ -76,6 +76,20 @@ std::vector<ToolCase> IsolateCases() {
                       "\n/*** q.h ***/\n\nint q;\n"
                       "\n/*** b.cpp ***/\n\nint b;\n\n"}}),
 
+        // Expanded into both sources, the inline file's helper is each one's own.
+        ToolCase("isolate renames the names of an inline file each source expands")
+            .Given({{"common.inl", "static int clamp(int x) { return x < 0 ? 0 : x; }\n"},
+                    {"a.cpp", "#include \"common.inl\"\nint a() { return clamp(-1); }\n"},
+                    {"b.cpp", "#include \"common.inl\"\nint b() { return clamp(2); }\n"}})
+            .Run({"-q", "--isolate", "--file-extensions-inline", "inl", "-i", "a.cpp", "b.cpp"})
+            .Writes({{"merged.cpp",
+                      "#include \"merged.h\"\n#define clamp clamp__a\n"
+                      "\n/*** a.cpp ***/\n\nstatic int clamp(int x) { return x < 0 ? 0 : x; }\n"
+                      "int a() { return clamp(-1); }\n\n#undef clamp\n"
+                      "#define clamp clamp__b\n"
+                      "\n/*** b.cpp ***/\n\nstatic int clamp(int x) { return x < 0 ? 0 : x; }\n"
+                      "int b() { return clamp(2); }\n\n#undef clamp\n"}}),
+
         ToolCase("isolate lists each placed private header and each rename")
             .Given(kTwoHelpers)
             .Run({"--list", "--isolate", "-i", "api.h", "a.cpp", "b.cpp"})
