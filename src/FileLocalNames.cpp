@@ -460,6 +460,13 @@ DeclaredNames FileLocalNames::Of(const CodeFacts& facts) {
 }
 
 void FileLocalNames::AddExpandedNames(const File& file, DeclaredNames& names) {
+    const auto expands = [](const IncludeRecord& include) {
+        return include.action == IncludeAction::INLINED && include.file != nullptr;
+    };
+    // Most files expand nothing: they cost no name sets.
+    if (std::none_of(file.scan.includes.begin(), file.scan.includes.end(), expands)) {
+        return;
+    }
     std::vector<const File*> waiting{&file};
     std::unordered_set<const File*> expanded{&file};
     NameList fileLocal(names.fileLocal);
@@ -469,8 +476,7 @@ void FileLocalNames::AddExpandedNames(const File& file, DeclaredNames& names) {
         const File* includer = waiting.back();
         waiting.pop_back();
         for (const IncludeRecord& include : includer->scan.includes) {
-            if (include.action != IncludeAction::INLINED || include.file == nullptr ||
-                !expanded.insert(include.file).second) {
+            if (!expands(include) || !expanded.insert(include.file).second) {
                 continue;
             }
             waiting.push_back(include.file);
