@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes a synthetic C++ code base for the whole-process benchmark.
 
-Usage: bench/gen_corpus.py --files N --seed S --out DIR
+Usage: bench/gen_corpus.py --files N --seed S [--header-share F] --out DIR
 
-About 80% of the N files are headers spread over nested folders, the rest
+About 80% (F, default 0.8) of the N files are headers spread over nested folders, the rest
 are sources. Headers come in layers; each includes up to four headers of
 lower layers by the relative path an author would write ("x.h",
 "../core/y.h"), so the include graph is acyclic and at most 32 headers deep.
@@ -66,9 +66,9 @@ LAYERS = 32
 
 
 class Corpus:
-    def __init__(self, files, seed):
+    def __init__(self, files, seed, header_share=0.8):
         self.rng = random.Random(seed)
-        self.header_count = max(0, min(files - 1, round(files * 0.8)))
+        self.header_count = max(0, min(files - 1, round(files * header_share)))
         self.source_count = files - self.header_count
         self.folders = self._make_folders(files)
         self.headers = []  # relative paths, in generation order
@@ -245,13 +245,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--files", type=int, required=True)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--header-share", type=float, default=0.8)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     if args.files < 1:
         sys.exit("gen_corpus.py: --files must be at least 1")
+    if not 0 <= args.header_share < 1:
+        sys.exit("gen_corpus.py: --header-share must be at least 0 and below 1")
     if os.path.exists(args.out) and os.listdir(args.out):
         sys.exit(f"gen_corpus.py: {args.out} exists and is not empty")
-    corpus = Corpus(args.files, args.seed)
+    corpus = Corpus(args.files, args.seed, args.header_share)
     corpus.plan()
     corpus.write(args.out)
 

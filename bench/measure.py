@@ -50,8 +50,9 @@ def run(argv):
 
 
 def report(path):
-    # Rows: "<size> corpus <files> <inputs> <bytes>" and
-    # "<size> twofold|quiet|cat <wall seconds> <peak RSS KiB>", one per run.
+    # Rows: "<size> corpus <files> <inputs> <bytes>" and "<size> <kind> <wall seconds>
+    # <peak RSS KiB>", one per run; the kinds are cat, and for each twofold binary its name
+    # (twofold, base) and the name with "-q" for its quiet runs.
     corpus, walls, rss = {}, {}, {}
     with open(path, encoding="ascii") as f:
         for line in f:
@@ -61,28 +62,31 @@ def report(path):
             else:
                 walls.setdefault((int(size), kind), []).append(float(values[0]))
                 rss.setdefault((int(size), kind), []).append(int(values[1]))
+    binaries = [name for name in ("twofold", "base")
+                if any((size, name) in walls for size in corpus)]
 
-    head = ("files", "inputs", "input MB", "twofold s", "MB/s", "peak RSS MB",
-            "cat s", "twofold/cat", "-q s", "-q/cat", "growth")
+    head = ("binary", "files", "inputs", "input MB", "twofold s", "MB/s", "peak RSS MB",
+            "RSS/input", "cat s", "twofold/cat", "-q s", "-q/cat", "growth")
     rows = [head]
-    previous = None
-    for size in sorted(corpus):
-        files, inputs, size_bytes = corpus[size]
-        tool = statistics.median(walls[(size, "twofold")])
-        floor = statistics.median(walls[(size, "cat")])
-        quiet = statistics.median(walls[(size, "quiet")])
-        peak = max(rss[(size, "twofold")]) * 1024
-        growth = "-"
-        if previous and files != previous[0] and tool > 0 and previous[1] > 0:
-            growth = f"{math.log(tool / previous[1]) / math.log(files / previous[0]):.2f}"
-        rows.append((
-            str(files), str(inputs), f"{size_bytes / 1e6:.1f}", f"{tool:.3f}",
-            f"{size_bytes / 1e6 / tool:.0f}" if tool > 0 else "-",
-            f"{peak / 1e6:.1f}", f"{floor:.3f}",
-            f"{tool / floor:.2f}" if floor > 0 else "-",
-            f"{quiet:.3f}", f"{quiet / floor:.2f}" if floor > 0 else "-", growth,
-        ))
-        previous = (files, tool)
+    for name in binaries:
+        previous = None
+        for size in sorted(corpus):
+            files, inputs, size_bytes = corpus[size]
+            tool = statistics.median(walls[(size, name)])
+            floor = statistics.median(walls[(size, "cat")])
+            quiet = statistics.median(walls[(size, name + "-q")])
+            peak = max(rss[(size, name)] + rss[(size, name + "-q")]) * 1024
+            growth = "-"
+            if previous and files != previous[0] and tool > 0 and previous[1] > 0:
+                growth = f"{math.log(tool / previous[1]) / math.log(files / previous[0]):.2f}"
+            rows.append((
+                name, str(files), str(inputs), f"{size_bytes / 1e6:.1f}", f"{tool:.3f}",
+                f"{size_bytes / 1e6 / tool:.0f}" if tool > 0 else "-",
+                f"{peak / 1e6:.1f}", f"{peak / size_bytes:.2f}" if size_bytes > 0 else "-",
+                f"{floor:.3f}", f"{tool / floor:.2f}" if floor > 0 else "-",
+                f"{quiet:.3f}", f"{quiet / floor:.2f}" if floor > 0 else "-", growth,
+            ))
+            previous = (files, tool)
     widths = [max(len(row[i]) for row in rows) for i in range(len(head))]
     for row in rows:
         print("  ".join(cell.rjust(width) for cell, width in zip(row, widths)))

@@ -5,20 +5,26 @@
 #
 # Builds the release preset (skipped when TWOFOLD_BIN names a binary), writes
 # a synthetic corpus per size under bench/corpus/<size>/ (reused when present;
-# delete it after changing the generator), then runs twofold RUNS times
-# (default 5) on the corpus's sources, as many times with --quiet, and `cat` of
-# all its .h and .cpp files into one file as the floor. Every run must exit 0
-# and every twofold run must write the same bytes. Prints one table row per
-# size: median wall times, input MB/s, peak resident memory of twofold, the
-# ratio to `cat`, the same for the quiet runs (which write no progress line:
-# the difference is what two flushed lines per file cost), and the growth
-# exponent log(t2/t1)/log(n2/n1) of the default runs against the previous size.
-# MB are 10^6 bytes. Progress goes to stderr, the table to stdout.
+# delete it after changing the generator), then RUNS times (default 5) runs in
+# turn twofold on the corpus's sources, twofold with --quiet, and `cat` of all
+# its .h and .cpp files into one file as the floor, so that a change in the
+# machine's load falls on all of them alike. BASE_BIN may name a second twofold
+# binary (an older build, to compare with): it then runs in the same turns, and
+# must write the same bytes. HEADER_SHARE (default 0.8) is the share of headers
+# among the generated files; a corpus with another share lives under
+# bench/corpus/<size>-h<share>/. Every run must exit 0 and every twofold run must
+# write the same bytes. Prints one table row per size and binary: median wall
+# times, input MB/s, peak resident memory and its ratio to the input, the ratio
+# to `cat`, the same for the quiet runs (which write no progress line: the
+# difference is what two flushed lines per file cost), and the growth exponent
+# log(t2/t1)/log(n2/n1) of the default runs against the previous size. MB are
+# 10^6 bytes. Progress goes to stderr, the table to stdout.
 set -euo pipefail
 
 bench=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$bench")
 runs=${RUNS:-5}
+header_share=${HEADER_SHARE:-0.8}
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(1000 4000 16000 64000)
 
@@ -29,6 +35,7 @@ die() {
 note() { echo "== $*" >&2; }
 
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive number, not '$runs'"
+[[ $header_share =~ ^0(\.[0-9]+)?$ ]] || die "HEADER_SHARE must be a share below 1, not '$header_share'"
 for n in "${sizes[@]}"; do
   [[ $n =~ ^[1-9][0-9]*$ ]] || die "sizes must be positive numbers, not '$n'"
 done
@@ -41,17 +48,33 @@ else
   bin=$root/build/release/src/twofold
 fi
 [[ -x $bin ]] || die "no twofold binary at $bin"
+binaries=(twofold)
+declare -A binary_path=([twofold]=$bin)
+if [[ -n ${BASE_BIN:-} ]]; then
+  binary_path[base]=$(realpath "$BASE_BIN")
+  [[ -x ${binary_path[base]} ]] || die "no twofold binary at $BASE_BIN"
+  binaries+=(base)
+fi
 
 measure() { python3 "$bench/measure.py" "$@"; }
 
+corpus_dir() {
+  if [[ $header_share == 0.8 ]]; then
+    echo "$bench/corpus/$1"
+  else
+    echo "$bench/corpus/$1-h$header_share"
+  fi
+}
+
 ensure_corpus() {
-  local n=$1 dir=$bench/corpus/$1
+  local n=$1 dir
+  dir=$(corpus_dir "$1")
   if [[ -f $dir/inputs.txt ]]; then
     return
   fi
   note "$n files: generating $dir"
   rm -rf "$dir" "$dir.tmp"
-  python3 "$bench/gen_corpus.py" --files "$n" --seed 1 --out "$dir.tmp"
+  python3 "$bench/gen_corpus.py" --files "$n" --seed 1 --header-share "$header_share" --out "$dir.tmp"
   mv "$dir.tmp" "$dir"
 }
 
@@ -92,8 +115,8 @@ trap 'rm -f "$results"' EXIT
 
 for n in "${sizes[@]}"; do
   ensure_corpus "$n"
-  dir=$bench/corpus/$n
-  scratch=$bench/corpus/$n.run
+  dir=$(corpus_dir "$n")
+  scratch=$dir.run
   rm -rf "$scratch"
   mkdir -p "$scratch"
 
@@ -107,22 +130,20 @@ for n in "${sizes[@]}"; do
   note "$n files: checking twofold's output"
   verify_run "$dir" "$scratch" "$files" "${inputs[@]}"
 
-  for kind in twofold quiet; do
-    quiet=()
-    [[ $kind == quiet ]] && quiet=(--quiet)
-    for ((i = 1; i <= runs; i++)); do
-      rm -f "$scratch/out.h" "$scratch/out.cpp"
-      result=$(measure run --cwd "$dir" --stdout /dev/null -- "$bin" ${quiet[@]+"${quiet[@]}"} -i "${inputs[@]}" -o "$scratch/out")
-      for ext in h cpp; do
-        cmp -s "$scratch/ref.$ext" "$scratch/out.$ext" ||
-          die "$kind run $i on $dir wrote a .$ext output that differs from the first run (kept in $scratch)"
-      done
-      note "$n files: $kind run $i/$runs: $result (s, KiB)"
-      echo "$n $kind $result" >>"$results"
-    done
-  done
-
   for ((i = 1; i <= runs; i++)); do
+    for name in "${binaries[@]}"; do
+      for quiet in "" --quiet; do
+        kind=$name${quiet:+-q}
+        rm -f "$scratch/out.h" "$scratch/out.cpp"
+        result=$(measure run --cwd "$dir" --stdout /dev/null -- "${binary_path[$name]}" ${quiet:+"$quiet"} -i "${inputs[@]}" -o "$scratch/out")
+        for ext in h cpp; do
+          cmp -s "$scratch/ref.$ext" "$scratch/out.$ext" ||
+            die "$kind run $i on $dir wrote a .$ext output that differs from the first run (kept in $scratch)"
+        done
+        note "$n files: $kind run $i/$runs: $result (s, KiB)"
+        echo "$n $kind $result" >>"$results"
+      done
+    done
     rm -f "$scratch/cat.out"
     result=$(measure run --cwd "$dir" --stdout "$scratch/cat.out" -- xargs -d '\n' -a "$scratch/files.txt" cat)
     [[ $(stat -c %s "$scratch/cat.out") == "$bytes" ]] || die "cat wrote a wrong number of bytes for $dir"
@@ -132,5 +153,5 @@ for n in "${sizes[@]}"; do
   rm -rf "$scratch"
 done
 
-echo "twofold: $bin; runs per size: $runs; cores: $(nproc)"
+echo "twofold: $bin${BASE_BIN:+; base: ${binary_path[base]}}; runs per size: $runs; cores: $(nproc); header share: $header_share; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure report "$results"

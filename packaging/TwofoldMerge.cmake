@@ -14,8 +14,9 @@
 # names the same files on every machine and in every build folder. It runs with --strict:
 # a file that cannot be opened fails the build, unless ALLOW_MISSING is given. The tool's
 # dependency file lists every file the merge read, so editing any of them runs the merge
-# again; --write-if-changed keeps an unchanged merge from recompiling anything, and a stamp
-# file, touched by every merge, is what Make compares the inputs with.
+# again, and a file that leaves the code base leaves the build's list with the next merge;
+# --write-if-changed keeps an unchanged merge from recompiling anything, and a stamp file,
+# touched by every merge, is what Make compares the inputs with.
 include_guard(GLOBAL)
 
 set(_twofold_merge_depfile_script "${CMAKE_CURRENT_LIST_DIR}/TwofoldMergeDepfile.cmake")
@@ -157,9 +158,15 @@ function(twofold_merge name)
   endif()
 
   set(depfile_args "")
-  if(CMAKE_GENERATOR MATCHES "Ninja" OR (CMAKE_GENERATOR MATCHES "Makefiles"
-                                         AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.20))
+  set(make_depends_args "")
+  if(CMAKE_GENERATOR MATCHES "Ninja")
     set(depfile_args DEPFILE "${depfile}")
+  elseif(CMAKE_GENERATOR MATCHES "Makefiles" AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.20)
+    set(depfile_args DEPFILE "${depfile}")
+    # Where the generator keeps what it read from the dependency files of the target that
+    # runs the merge; the script after the merge drops the stamp's old list from it.
+    set(make_depends_args
+        "-DMAKE_DEPENDS=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/compiler_depend.internal")
   endif()
 
   # The stamp is the rule's output: Make compares the inputs with it, so a merge that left
@@ -171,7 +178,8 @@ function(twofold_merge name)
     COMMAND twofold::twofold --quiet --write-if-changed ${strict_args} --depfile "${depfile}"
             --out "${base}" ${include_args} ${arg_OPTIONS} ${input_args}
     COMMAND "${CMAKE_COMMAND}" "-DDEPFILE=${depfile}" "-DSTAMP=${stamp}"
-            "-DBASE_DIR=${CMAKE_CURRENT_SOURCE_DIR}" -P "${_twofold_merge_depfile_script}"
+            "-DBASE_DIR=${CMAKE_CURRENT_SOURCE_DIR}" ${make_depends_args}
+            -P "${_twofold_merge_depfile_script}"
     DEPENDS "$<TARGET_FILE:twofold::twofold>" ${input_depends}
     ${depfile_args}
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"

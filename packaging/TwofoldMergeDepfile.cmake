@@ -1,10 +1,19 @@
-# cmake -DDEPFILE=<file> -DSTAMP=<file> -DBASE_DIR=<dir> -P TwofoldMergeDepfile.cmake
+# cmake -DDEPFILE=<file> -DSTAMP=<file> -DBASE_DIR=<dir> [-DMAKE_DEPENDS=<file>]
+#       -P TwofoldMergeDepfile.cmake
 #
 # Run by twofold_merge() after each merge. The tool runs in the calling project's source
 # folder, so its dependency file names the merged files relative to that folder, and its
 # outputs as targets; the build reads relative paths from elsewhere and knows the merge by
 # its stamp. This rewrites the file in place: the stamp as the one target, and every
 # relative prerequisite joined to BASE_DIR.
+#
+# MAKE_DEPENDS names the file in which the Makefile generators keep what they read from
+# dependency files (compiler_depend.internal in the target's folder). CMake adds a custom
+# command's new dependency file to the stamp's old list there instead of replacing it, so
+# a file that left the code base would stay a prerequisite, with an empty rule that makes
+# every build merge again, and the list would grow by every merge. The stamp's old list is
+# dropped from it before the new dependency file is written, so the one read next is the
+# whole list.
 
 foreach(variable IN ITEMS DEPFILE STAMP BASE_DIR)
   if(NOT DEFINED ${variable})
@@ -23,6 +32,25 @@ function(_twofold_depfile_replacement out_var path)
   string(REPLACE "\\" "\\\\" escaped "${escaped}")
   set(${out_var} "${escaped}" PARENT_SCOPE)
 endfunction()
+
+# Removes the stamp's entry from the Makefile generators' record: its line, then one line a
+# prerequisite, each indented by one blank. The record opens with comment lines, so the
+# entry always follows a line break.
+function(_twofold_depfile_forget_stamp record stamp)
+  if(NOT EXISTS "${record}")
+    return()
+  endif()
+  file(READ "${record}" recorded)
+  string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\1" stamp_pattern "${stamp}")
+  string(REGEX REPLACE "\n${stamp_pattern}\n( [^\n]*\n)*" "\n" kept "${recorded}")
+  if(NOT kept STREQUAL recorded)
+    file(WRITE "${record}" "${kept}")
+  endif()
+endfunction()
+
+if(DEFINED MAKE_DEPENDS)
+  _twofold_depfile_forget_stamp("${MAKE_DEPENDS}" "${STAMP}")
+endif()
 
 file(READ "${DEPFILE}" text)
 _twofold_depfile_replacement(stamp "${STAMP}")

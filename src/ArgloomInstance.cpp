@@ -70,7 +70,9 @@ std::optional<Fatal> Parse(Argl::Argloom& parser, const Argl::GroupedArguments& 
     try {
         parser.Parse(static_cast<int>(argv.size()), argv.data());
     } catch (const Argl::ArgloomConstraintException& failure) {
-        return Fatal::Raw(failure.FatalLine(), failure.FatalStatus());
+        Fatal fatal = Fatal::Line(failure.FatalLine());
+        fatal.status = failure.FatalStatus();
+        return fatal;
     } catch (const std::runtime_error&) {
         // A number too large to convert.
         return Fatal::Line("Fail! Unable to parse parameter!");
@@ -234,8 +236,13 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
     options.isolate = parser.HasParam("--isolate");
-    options.privateHeaders = parser.HasParam("--private-headers") || options.isolate;
+    options.privateHeaders = parser.HasParam("--private-headers");
     options.suggest = parser.HasParam("--suggest");
+    for (const char* const key : {"--out-header", "--out-source"}) {
+        if (parser.HasParam(key)) {
+            options.givenWithoutEffect.emplace_back(key);
+        }
+    }
 
     if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {
         return fatal;

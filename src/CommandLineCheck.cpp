@@ -35,14 +35,21 @@ bool IsOneLine(std::string_view text) {
     return text.find('\n') == std::string_view::npos;
 }
 
-std::size_t EditDistance(std::string_view from, std::string_view to) {
+// The edits between two texts; case-blind, a letter and the same letter in the other case
+// are no edit.
+std::size_t EditDistance(std::string_view from, std::string_view to, bool caseBlind) {
+    const auto same = [caseBlind](char a, char b) {
+        return a == b || (caseBlind && std::tolower(static_cast<unsigned char>(a)) ==
+                                           std::tolower(static_cast<unsigned char>(b)));
+    };
     std::vector<std::size_t> previous(to.size() + 1);
     std::vector<std::size_t> current(to.size() + 1);
     std::iota(previous.begin(), previous.end(), std::size_t{0});
     for (std::size_t i = 1; i <= from.size(); ++i) {
         current[0] = i;
         for (std::size_t j = 1; j <= to.size(); ++j) {
-            const std::size_t substitution = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            const std::size_t substitution =
+                previous[j - 1] + (same(from[i - 1], to[j - 1]) ? 0 : 1);
             current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
         }
         std::swap(previous, current);
@@ -108,26 +115,62 @@ bool LooksLikeShortOption(std::string_view argument) {
            std::isalpha(static_cast<unsigned char>(argument[1])) != 0;
 }
 
-// The nearest option by edit distance, the earlier row on a tie; null when none is near.
-const OptionRow* NearestOption(std::string_view name) {
+// How near a typed name is to a name of an option: the edits between them, then the same
+// case-blind, so that a case slip ("-O" for "-o") is nearer than any other letter.
+struct Nearness {
+    std::size_t edits = 0;
+    std::size_t caseBlindEdits = 0;
+
+    bool operator<(const Nearness& other) const {
+        return edits < other.edits ||
+               (edits == other.edits && caseBlindEdits < other.caseBlindEdits);
+    }
+};
+
+// The text after the one or two dashes an option name begins with.
+std::string_view WithoutDashes(std::string_view name) {
+    const std::size_t dashes = IsPrefixOf("--", name) ? 2 : IsPrefixOf("-", name) ? 1 : 0;
+    return name.substr(dashes);
+}
+
+// Null when the typed name is not near the option's name. Near is a prefix either way (when
+// prefixes count), however far, or at most two edits that keep at least one character of
+// what was typed, in either case: "-x" is near no name, of one letter or two.
+std::optional<Nearness> NearnessTo(std::string_view typed, std::string_view optionName,
+                                   bool prefixesCount) {
+    // Between a text and a prefix of it the distance is the difference in length, and it is
+    // never less than that difference: a long typo needs no table of distances.
+    const std::size_t lengthDifference = typed.size() > optionName.size()
+                                             ? typed.size() - optionName.size()
+                                             : optionName.size() - typed.size();
+    if (prefixesCount && (IsPrefixOf(typed, optionName) || IsPrefixOf(optionName, typed))) {
+        return Nearness{lengthDifference, lengthDifference};
+    }
+    if (lengthDifference > 2) {
+        return std::nullopt;
+    }
+    const Nearness nearness{EditDistance(typed, optionName, false),
+                            EditDistance(typed, optionName, true)};
+    if (nearness.edits > 2 || nearness.caseBlindEdits >= WithoutDashes(typed).size()) {
+        return std::nullopt;
+    }
+    return nearness;
+}
+
+// The option whose long name, or short name, is nearest to the typed name; the earlier row
+// on a tie; null when none is near. Short names count no prefix: "-ifoo" is "-i foo".
+const OptionRow* NearestOption(std::string_view typed, bool shortNames) {
     const OptionRow* nearest = nullptr;
-    std::size_t nearestDistance = 0;
+    Nearness nearestNearness;
     for (const OptionRow& option : OptionTable::All()) {
-        // Between a text and a prefix of it the distance is the difference in length, and it is
-        // never less than that difference: a long typo needs no table of distances.
-        const std::size_t lengthDifference = name.size() > option.longName.size()
-                                                 ? name.size() - option.longName.size()
-                                                 : option.longName.size() - name.size();
-        const bool prefix = IsPrefixOf(name, option.longName) || IsPrefixOf(option.longName, name);
-        if (!prefix && lengthDifference > 2) {
+        const std::string_view name = shortNames ? option.shortName : option.longName;
+        if (name.empty()) {
             continue;
         }
-        const std::size_t distance =
-            prefix ? lengthDifference : EditDistance(name, option.longName);
-        const bool near = prefix || distance <= 2;
-        if (near && (nearest == nullptr || distance < nearestDistance)) {
+        const std::optional<Nearness> nearness = NearnessTo(typed, name, !shortNames);
+        if (nearness && (nearest == nullptr || *nearness < nearestNearness)) {
             nearest = &option;
-            nearestDistance = distance;
+            nearestNearness = *nearness;
         }
     }
     return nearest;
@@ -147,6 +190,8 @@ const OptionRow* ShortFormBefore(std::string_view argument) {
     return longest;
 }
 
+// The hint for "--" and the rest first, then a short form with its value joined on, then the
+// nearest short form ("-O" for "-o", "-qq" for "-q").
 std::string HintForSingleDash(std::string_view argument) {
     const std::string hint = CommandLineCheck::HintFor("-" + std::string(argument));
     if (hint != kHelpHint) {
@@ -155,6 +200,9 @@ std::string HintForSingleDash(std::string_view argument) {
     const OptionRow* option = ShortFormBefore(argument);
     if (option != nullptr && IsOneLine(argument)) {
         return Line(kWriteHint, option->shortName, " ", argument.substr(option->shortName.size()));
+    }
+    if (const OptionRow* nearest = NearestOption(argument, true)) {
+        return Line(kNearestHint, nearest->shortName, "?");
     }
     return hint;
 }
@@ -264,7 +312,7 @@ std::string CommandLineCheck::HintFor(std::string_view unknownOption) {
             return Line(kWriteHint, name, " ", value);
         }
     }
-    const OptionRow* nearest = NearestOption(name);
+    const OptionRow* nearest = NearestOption(name, false);
     if (nearest == nullptr) {
         return std::string(kHelpHint);
     }

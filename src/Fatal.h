@@ -19,7 +19,7 @@ struct Fatal {
         fatal.AddLine(line);
         return fatal;
     }
-    // The bytes as they are (the parser's "Fatal error: " lines have no line feed).
+    // The bytes as they are, with their own status.
     static Fatal Raw(std::string bytes, int exitStatus) {
         Fatal fatal;
         fatal.status = exitStatus;

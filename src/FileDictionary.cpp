@@ -62,8 +62,25 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
-    read.result = FileText::Load(path.ToString(), file->text, read.error);
+    read.result =
+        FileText::Load(path.ToString(), file->text, read.error,
+                       type == SOURCE ? std::exchange(spareText_, std::string()) : std::string());
     return read;
+}
+
+void FileDictionary::ReleaseText(File& source) {
+    // What points into the text goes with it: the include records keep where each line led
+    // and what was done with it, but no longer the name as written.
+    for (IncludeRecord& include : source.scan.includes) {
+        include.name = std::string_view();
+    }
+    source.scan.keptRuns = {};
+    source.scan.linePoints = {};
+    std::string buffer = source.text.Release();
+    // The larger buffer is the one more files fit in.
+    if (buffer.capacity() > spareText_.capacity()) {
+        spareText_ = std::move(buffer);
+    }
 }
 
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) const {

@@ -39,6 +39,10 @@ public:
         int error = 0;
     };
     Read ReadFile(const Waypath::Path& path, std::string identity, FILE_TYPE type);
+    // Lets go of a source's text once it is written out, with what the scan says about the
+    // text's bytes (the kept runs, the names the include lines give); the next source is read
+    // into its buffer. (Header and inline texts are kept for the merge: only sources reuse it.)
+    void ReleaseText(File& source);
 
     bool IsFileAlreadyLoaded(const Waypath::Path& path) const;
     // The record with this identity, or null.
@@ -59,4 +63,6 @@ private:
     std::vector<SourceFile*> sourceFiles_;
     // Index of the records by identity, so that looking a path up does not scan every record.
     IdentityIndex filesByPath_;
+    // The buffer of the last released text, empty when there is none.
+    std::string spareText_;
 };

@@ -6,14 +6,19 @@
 
 #include "FileReader.h"
 
-// The bytes of one loaded file for the whole run, as they are on disk. The scan leaves them
+// The bytes of one loaded file, as they are on disk: for the whole run, or for a source whose
+// block is written while loading, until then. The scan leaves them
 // as they are and says which runs of them are kept; the merge writes those runs straight from
 // here. (Mapping the files instead was measured slower: a page fault for every page of every
-// small file costs more than reading it.)
+// small file costs more than reading it; with the pages filled by the mapping call, no faster
+// than reading, and a whole page held for each small file.)
 class FileText {
 public:
-    // `error` tells why a load failed; the text is then empty.
-    static FileReader::Result Load(const std::string& fileName, FileText& text, int& error) {
+    // `error` tells why a load failed; the text is then empty. `buffer`, when it held an
+    // earlier text, lends its memory: a file that fits is read without a fresh allocation.
+    static FileReader::Result Load(const std::string& fileName, FileText& text, int& error,
+                                   std::string buffer = std::string()) {
+        text.bytes_ = std::move(buffer);
         return FileReader::ReadText(fileName, text.bytes_, error);
     }
     // A text held in memory (records made without a file).
@@ -24,6 +29,8 @@ public:
     }
 
     std::string_view View() const { return bytes_; }
+    // Lets the bytes go, leaving the text empty; the buffer comes back for another load.
+    std::string Release() { return std::exchange(bytes_, std::string()); }
 
 private:
     std::string bytes_;

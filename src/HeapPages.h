@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-// Loading keeps the text of every file on the allocator's heap until the merge is written, and
-// on large code bases the first touch of each fresh 4 KiB page there, one page fault each,
-// costs more than reading the files. The heap is therefore grown in large steps, and each new step is marked as worth
-// backing with transparent huge pages, so that one fault maps 2 MiB. Where the system or the
-// allocator offers none of this, nothing changes.
+// Loading keeps the text of every header on the allocator's heap until the merge is written
+// (and of every source, when the merged source cannot be written while loading), and on large
+// code bases the first touch of each fresh 4 KiB page there, one page fault each, costs more
+// than reading the files. The heap is therefore grown in large steps, and each new step is marked
+// as worth backing with transparent huge pages, so that one fault maps 2 MiB. Where the system or
+// the allocator offers none of this, nothing changes.
 class HeapPages {
 public:
     // Once, before loading.

@@ -73,7 +73,7 @@ LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded, 
 
     const auto& headers = loaded.files.GetAllHeaderFiles();
     const std::vector<const HeaderFile*> loadOrder(headers.begin(), headers.end());
-    if (options.privateHeaders) {
+    if (options.PrivateHeaders()) {
         report.publicHeaders =
             PublicHeaders::Reach(PublicHeaders::InputRecords(options.inputs, loaded.files));
     }

@@ -71,7 +71,7 @@ Loader::Loader(const Options& options, std::string workingDirectory)
       linePoints_(options.lineDirectives),
       result_{FileDictionary(std::move(workingDirectory)), {}, {}} {}
 
-LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
+LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
     for (const std::string& input : inputs) {
         const Waypath::Path path(StringTools::CollapseSlashes(input));
         if (result_.files.IsFileAlreadyLoaded(path)) {
@@ -79,6 +79,10 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs) {
         }
         if (std::optional<Fatal> fatal = LoadInput(path)) {
             return std::move(*fatal);
+        }
+        // Loading is depth first, so every source loaded so far is loaded completely now.
+        if (stream != nullptr && stream->On()) {
+            stream->Take(result_.files);
         }
     }
     NoteUnmatchedPatterns();

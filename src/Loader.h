@@ -13,6 +13,7 @@
 #include "LoadResult.h"
 #include "Options.h"
 #include "PathPatterns.h"
+#include "SourceStream.h"
 
 using LoadOutcome = std::variant<LoadResult, Fatal>;
 
@@ -27,8 +28,9 @@ public:
     Loader(const Options& options, std::string workingDirectory);
 
     // A file reached with an extension in no list, or inline files that include each other,
-    // come back as the failure that ends the run.
-    LoadOutcome Load(const std::vector<std::string>& inputs);
+    // come back as the failure that ends the run. A stream that is on takes the sources as
+    // each input's loading completes them.
+    LoadOutcome Load(const std::vector<std::string>& inputs, SourceStream* stream = nullptr);
 
     // The file whose extension is in no list, when that ended the load, with the include
     // line that reached it (none for an input).

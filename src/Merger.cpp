@@ -18,8 +18,11 @@
 #include "OutputPair.h"
 #include "PublicHeaders.h"
 #include "ReadFailure.h"
+#include "SourceStream.h"
 
 namespace {
+
+constexpr char kCompilingSource[] = "Compiling source file...";
 
 // Hands out the kept text of a file, given by offsets into it, as runs of its bytes.
 class KeptRuns {
@@ -117,8 +120,7 @@ void AppendIsolatedSources(MergedText& text, const IsolationPlan& plan, bool lin
         if (part.ownHeaders == 0) {
             text.AddOwn(IsolationPlan::Opening(part));
         }
-        AppendBlock(text, *part.source, lineDirectives);
-        text.AddOwn("\n");
+        Merger::AppendSourceBlock(text, *part.source, lineDirectives);
         text.AddOwn(IsolationPlan::Closing(part));
     }
 }
@@ -289,7 +291,8 @@ std::optional<Merger::HeaderBlock> OrderPart(const std::vector<const HeaderFile*
 
 }  // namespace
 
-std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded) {
+std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const LoadResult& loaded,
+                                              SourceStream* stream) {
     // --out given without a value names no file.
     if (!options.outBase) {
         return OptionTable::NeedsValue("--out");
@@ -313,8 +316,12 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     headerText.Reserve(BlockEstimate(layout.publicPart));
     headerText.AddOwn(prepended);
     AppendHeaderText(headerText, layout.publicPart, options.defines, options.lineDirectives);
-    // The source includes its header by file name alone: both lie in one folder, so the
-    // include resolves from the source's own folder wherever the pair is compiled.
+    if (stream != nullptr && stream->On()) {
+        Console::Progress(kCompilingSource);
+        return OutputPair::Write(headerText.TakeBlocks(headerFileName), stream->Written(),
+                                 options.writeIfChanged);
+    }
+    // --isolate implies --private-headers, so its sources are never streamed.
     std::optional<IsolationPlan> isolation;
     if (options.isolate) {
         isolation = Isolation::Plan(layout.privatePart, loaded.files);
@@ -323,8 +330,8 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +
                        BlockEstimate(layout.privatePart));
     sourceText.AddOwn(prepended);
-    CompileSourceFile(headerFileName.substr(headerFileName.rfind('/') + 1), loaded.files,
-                      sourceText, options.lineDirectives, layout.privatePart,
+    CompileSourceFile(HeaderInclude(headerFileName), loaded.files, sourceText,
+                      options.lineDirectives, layout.privatePart,
                       isolation ? &*isolation : nullptr);
     return OutputPair::Write(headerText.TakeBlocks(headerFileName),
                              sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
@@ -366,7 +373,7 @@ std::optional<Merger::HeaderBlock> Merger::LayOutRunHeaders(const Options& optio
                                                             HeaderLayout& layout) {
     const std::vector<HeaderFile*>& loaded = run.files.GetAllHeaderFiles();
     const std::vector<const HeaderFile*> headers(loaded.begin(), loaded.end());
-    if (!options.privateHeaders) {
+    if (!options.PrivateHeaders()) {
         return LayOutHeaders(headers, nullptr, layout);
     }
     const std::unordered_set<const File*> publicHeaders =
@@ -435,12 +442,27 @@ void Merger::AppendHeaderText(MergedText& text, const std::vector<const HeaderFi
     }
 }
 
+std::string Merger::HeaderInclude(const std::string& headerFileName) {
+    // The source includes its header by file name alone: both lie in one folder, so the
+    // include resolves from the source's own folder wherever the pair is compiled.
+    return headerFileName.substr(headerFileName.rfind('/') + 1);
+}
+
+std::string Merger::SourceFirstLine(const std::string& headerInclude) {
+    return "#include \"" + headerInclude + "\"\n";
+}
+
+void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives) {
+    AppendBlock(text, source, lineDirectives);
+    text.AddOwn("\n");
+}
+
 void Merger::CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
                                MergedText& text, bool lineDirectives,
                                const std::vector<const HeaderFile*>& privateHeaders,
                                const IsolationPlan* isolation) {
-    Console::Progress("Compiling source file...");
-    text.AddOwn("#include \"" + headerInclude + "\"\n");
+    Console::Progress(kCompilingSource);
+    text.AddOwn(SourceFirstLine(headerInclude));
     if (isolation != nullptr) {
         AppendIsolatedSources(text, *isolation, lineDirectives);
         return;
@@ -449,7 +471,6 @@ void Merger::CompileSourceFile(const std::string& headerInclude, const FileDicti
         AppendBlock(text, *header, lineDirectives);
     }
     for (const SourceFile* source : files.GetAllSourceFiles()) {
-        AppendBlock(text, *source, lineDirectives);
-        text.AddOwn("\n");
+        AppendSourceBlock(text, *source, lineDirectives);
     }
 }

@@ -14,6 +14,8 @@
 #include "MergedText.h"
 #include "Options.h"
 
+class SourceStream;
+
 // Lays out the merged header (headers after the headers they include) and the merged source
 // (sources in load order) as blocks over the loaded texts, then writes both files as a pair.
 class Merger {
@@ -31,7 +33,9 @@ public:
         std::vector<const HeaderFile*> privatePart;
     };
 
-    static std::optional<Fatal> CompileAndCreate(const Options& options, const LoadResult& loaded);
+    // With a stream that is on, the sources' blocks were written while loading.
+    static std::optional<Fatal> CompileAndCreate(const Options& options, const LoadResult& loaded,
+                                                 SourceStream* stream = nullptr);
 
     // "#pragma once", a #define line for each -D value, then every header.
     static std::optional<Fatal> CompileHeaderFile(MergedText& text, const FileDictionary& files,
@@ -60,6 +64,12 @@ public:
     // "#pragma once", a #define line for each -D value, then the headers in this order.
     static void AppendHeaderText(MergedText& text, const std::vector<const HeaderFile*>& order,
                                  const std::vector<std::string>& defines, bool lineDirectives);
+    // The name the merged source's first line includes, for the header written under
+    // headerFileName; and that first line.
+    static std::string HeaderInclude(const std::string& headerFileName);
+    static std::string SourceFirstLine(const std::string& headerInclude);
+    // One source's block: its banner, its kept text and one more line feed.
+    static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
     // headerInclude: the name the source's first line includes; the private headers follow it,
     // or with an isolation plan stand where it puts them.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,

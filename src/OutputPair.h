@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Fatal.h"
 #include "OutputText.h"
+#include "PendingOutput.h"
 
 // Writes the merged header and source as a whole pair: both go to temporary files beside
 // their targets and are renamed into place only when both are complete, so a failed or killed
@@ -15,4 +17,12 @@ public:
     // exactly its bytes is left untouched.
     static std::optional<Fatal> Write(const OutputText& header, const OutputText& source,
                                       bool writeIfChanged);
+    // The same for a source whose bytes were written while loading (PendingOutput::Begin).
+    static std::optional<Fatal> Write(const OutputText& header, PendingOutput& streamedSource,
+                                      bool writeIfChanged);
+
+    // The failure Write would end with when the folder of the outputs does not exist or is no
+    // folder, found before anything is loaded. Both outputs lie in one folder; the lines name
+    // the header, which Write opens first.
+    static std::optional<Fatal> CheckFolder(const std::string& headerName);
 };

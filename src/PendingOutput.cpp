@@ -1,12 +1,16 @@
 #include "PendingOutput.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 #include "BlockWriter.h"
 #include "WriteIfChanged.h"
@@ -17,6 +21,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 // Room for the temporary's prefix and suffix within the longest file name.
 constexpr std::size_t kMaxBaseInTempName = 200;
+constexpr std::size_t kCopyBytes = 64 * 1024;
 
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.rfind('/') + 1);
@@ -45,6 +50,26 @@ std::optional<std::string> FollowLinks(std::string path) {
     return std::nullopt;
 }
 
+// Writes straight into the target (see WriteInPlace); `write` writes the bytes to the
+// descriptor it is given, false with errno set when it fails.
+template <typename Write>
+std::optional<PendingOutput::Failure> IntoPlace(const std::string& target, Write write) {
+    using Step = PendingOutput::Step;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return PendingOutput::Failure{Step::Open, errno};
+    }
+    const bool written = write(fd);
+    const int writeError = errno;
+    if (::close(fd) != 0 && written) {
+        return PendingOutput::Failure{Step::Write, errno};
+    }
+    if (!written) {
+        return PendingOutput::Failure{Step::Write, writeError};
+    }
+    return std::nullopt;
+}
+
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -56,6 +81,9 @@ mode_t NewFileMode() {
 PendingOutput::PendingOutput(std::string name) : name_(std::move(name)) {}
 
 PendingOutput::~PendingOutput() {
+    if (streamFd_ >= 0) {
+        ::close(streamFd_);
+    }
     if (slot_ >= 0) {
         TempFiles::Remove(slot_);
     }
@@ -93,30 +121,21 @@ std::optional<PendingOutput::Failure> PendingOutput::Prepare(
 
 std::optional<PendingOutput::Failure> PendingOutput::WriteInPlace(
     const std::vector<std::string_view>& blocks) const {
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return Failure{Step::Open, errno};
-    }
-    const bool written = BlockWriter::WriteAll(fd, blocks);
-    const int writeError = errno;
-    if (::close(fd) != 0 && written) {
-        return Failure{Step::Write, errno};
-    }
-    if (!written) {
-        return Failure{Step::Write, writeError};
-    }
-    return std::nullopt;
+    return IntoPlace(target_, [&blocks](int fd) { return BlockWriter::WriteAll(fd, blocks); });
 }
 
-std::optional<PendingOutput::Failure> PendingOutput::WriteTemporary(
-    const std::vector<std::string_view>& blocks, const struct stat* existing) {
+int PendingOutput::CreateTemporary() {
     std::string path =
         FolderOf(target_) + "." + BaseOf(target_).substr(0, kMaxBaseInTempName) + ".twofold-XXXXXX";
     const int fd = TempFiles::Create(path, slot_);
     if (fd < 0) {
         slot_ = -1;
-        return Failure{Step::Open, errno};
     }
+    return fd;
+}
+
+std::optional<PendingOutput::Failure> PendingOutput::TakeModeOf(int fd,
+                                                                const struct stat* existing) {
     // The new file takes the place of the old one, so it takes its owner and mode too. A
     // change of owner may fail for an ordinary user; the mode is what matters.
     if (existing != nullptr &&
@@ -125,9 +144,20 @@ std::optional<PendingOutput::Failure> PendingOutput::WriteTemporary(
     }
     const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : NewFileMode();
     if (::fchmod(fd, mode) != 0) {
-        const int error = errno;
+        return Failure{Step::Open, errno};
+    }
+    return std::nullopt;
+}
+
+std::optional<PendingOutput::Failure> PendingOutput::WriteTemporary(
+    const std::vector<std::string_view>& blocks, const struct stat* existing) {
+    const int fd = CreateTemporary();
+    if (fd < 0) {
+        return Failure{Step::Open, errno};
+    }
+    if (std::optional<Failure> failure = TakeModeOf(fd, existing)) {
         ::close(fd);
-        return Failure{Step::Open, error};
+        return failure;
     }
     if (!BlockWriter::WriteAll(fd, blocks)) {
         const int error = errno;
@@ -138,6 +168,120 @@ std::optional<PendingOutput::Failure> PendingOutput::WriteTemporary(
         return Failure{Step::Write, errno};
     }
     return std::nullopt;
+}
+
+bool PendingOutput::Begin() {
+    const std::optional<std::string> target = FollowLinks(name_);
+    if (!target) {
+        return false;
+    }
+    struct stat existing {};
+    if (::stat(target->c_str(), &existing) != 0) {
+        if (errno != ENOENT) {
+            return false;
+        }
+    } else if (!S_ISREG(existing.st_mode) ||
+               ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    target_ = *target;
+    streamFd_ = CreateTemporary();
+    return streamFd_ >= 0;
+}
+
+void PendingOutput::Append(std::string_view bytes) {
+    if (streamFd_ < 0 || appendError_ != 0) {
+        return;
+    }
+    // A write past the file-size limit raises SIGXFSZ, which would end the run here, in the
+    // middle of loading. It is held back and dropped, and Finish raises it where the whole
+    // output would have been written, so the run ends at the same point as without streaming.
+    sigset_t fileSize;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &fileSize, &before);
+    if (!BlockWriter::WriteAll(streamFd_, {bytes})) {
+        appendError_ = errno;
+        const timespec noWait{0, 0};
+        while (::sigtimedwait(&fileSize, nullptr, &noWait) == SIGXFSZ) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+std::optional<PendingOutput::Failure> PendingOutput::Finish(bool keepIdentical) {
+    const int fd = std::exchange(streamFd_, -1);
+    // A failure from here on leaves the temporary to the destructor; the descriptor is closed.
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    } closer{fd};
+    const std::optional<std::string> target = FollowLinks(name_);
+    if (!target) {
+        return Failure{Step::Open, errno};
+    }
+    // Should a link have come to lead elsewhere meanwhile, the rename goes there.
+    target_ = *target;
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        return Failure{Step::Open, errno};
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return Failure{Step::Open, EISDIR};
+    }
+    if (exists && keepIdentical && appendError_ == 0 && WriteIfChanged::HoldsExactly(target_, fd)) {
+        TempFiles::Remove(std::exchange(slot_, -1));
+        return std::nullopt;
+    }
+    if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Failure{Step::Open, errno};
+    }
+    if (appendError_ != 0) {
+        if (appendError_ == EFBIG) {
+            ::raise(SIGXFSZ);
+        }
+        return Failure{Step::Write, appendError_};
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A rename would replace the node itself: the bytes go into it, and the temporary goes.
+        std::optional<Failure> failure = CopyInPlace(fd);
+        TempFiles::Remove(std::exchange(slot_, -1));
+        return failure;
+    }
+    if (std::optional<Failure> failure = TakeModeOf(fd, exists ? &existing : nullptr)) {
+        return failure;
+    }
+    closer.fd = -1;
+    if (::close(fd) != 0) {
+        return Failure{Step::Write, errno};
+    }
+    return std::nullopt;
+}
+
+std::optional<PendingOutput::Failure> PendingOutput::CopyInPlace(int streamed) const {
+    return IntoPlace(target_, [streamed](int fd) {
+        std::vector<char> buffer(kCopyBytes);
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(streamed, buffer.data(), buffer.size(), at);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return got == 0;
+            }
+            if (!BlockWriter::WriteAll(
+                    fd, {std::string_view(buffer.data(), static_cast<std::size_t>(got))})) {
+                return false;
+            }
+            at += got;
+        }
+    });
 }
 
 int PendingOutput::Commit() {

@@ -31,6 +31,19 @@ public:
     // Renames the temporary onto the target, when there is one. Returns 0 or the errno.
     int Commit();
 
+    // Writing while the rest of the bytes are still being worked out: Begin starts the
+    // temporary at once, Append adds to it, and Finish stands where Prepare would. Begin
+    // returns false and leaves nothing behind unless the target is absent or a regular file
+    // that may be replaced; Prepare then writes the output whole, and says why it cannot.
+    bool Begin();
+    // A failed write is kept and reported by Finish, when the run would have written.
+    void Append(std::string_view bytes);
+    // Checks the target again as Prepare does, then closes the temporary. With keepIdentical,
+    // a target that holds exactly the bytes appended is kept and the temporary goes.
+    std::optional<Failure> Finish(bool keepIdentical);
+
+    const std::string& Name() const { return name_; }
+
     // Puts one file whole into place (prepared and committed alone, not as one of a pair).
     // Returns the errno of the step that failed, or 0.
     static int WriteWhole(const std::string& name, std::string_view text);
@@ -41,8 +54,17 @@ private:
     std::optional<Failure> WriteInPlace(const std::vector<std::string_view>& blocks) const;
     std::optional<Failure> WriteTemporary(const std::vector<std::string_view>& blocks,
                                           const struct stat* existing);
+    // Creates the temporary beside the target; -1 with errno set when it cannot.
+    int CreateTemporary();
+    // Gives the temporary the owner and mode the target has (or a new file gets).
+    static std::optional<Failure> TakeModeOf(int fd, const struct stat* existing);
+    // For Finish on a target that is no regular file by now.
+    std::optional<Failure> CopyInPlace(int streamed) const;
 
     std::string name_;
     std::string target_;
     TempFiles::Slot slot_ = -1;  // -1 while no temporary exists
+    // Between Begin and Finish: the open temporary, and the first failed write.
+    int streamFd_ = -1;
+    int appendError_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "Tool.h"
 
+#include <algorithm>
+
 #include "ArgloomInstance.h"
 #include "ArgumentsOrFatal.h"
 #include "CodeBase.h"
@@ -14,7 +16,10 @@
 #include "Loader.h"
 #include "Merger.h"
 #include "MovedIncludes.h"
+#include "OutputPair.h"
+#include "PublicHeaders.h"
 #include "ResponseFiles.h"
+#include "SourceStream.h"
 #include "Suggestions.h"
 #include "Usage.h"
 
@@ -44,6 +49,30 @@ void WarnAboutUnmatchedPatterns(const LoadResult& loaded) {
     }
 }
 
+// Accepted for the command lines that have them, but --out alone names the outputs.
+void WarnAboutOptionsWithoutEffect(const Options& options) {
+    for (const std::string& option : options.givenWithoutEffect) {
+        Console::Warning("twofold", option + " has no effect; --out names both files", "");
+    }
+}
+
+// With --private-headers the merged header holds the headers named with --in and those they
+// reach; without one among the inputs it is empty, which is seldom what was meant.
+void WarnAboutEmptyPublicHeader(const Options& options, const LoadResult& loaded) {
+    if (!options.privateHeaders) {
+        return;
+    }
+    const std::vector<const File*> inputs =
+        PublicHeaders::InputRecords(options.inputs, loaded.files);
+    if (std::none_of(inputs.begin(), inputs.end(),
+                     [](const File* input) { return input->type == HEADER; })) {
+        Console::Warning("twofold",
+                         "--private-headers without a header given with --in leaves the merged "
+                         "header empty",
+                         "");
+    }
+}
+
 std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     std::vector<std::string> paths;
     paths.reserve(loaded.files.GetAllFiles().size());
@@ -53,7 +82,7 @@ std::vector<std::string> LoadedPaths(const LoadResult& loaded) {
     return paths;
 }
 
-std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
+std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded, SourceStream& stream) {
     // The loading lines have said which files failed; whether that ends the run is decided
     // with those lines' text.
     if (LoadFailuresEndRun(loaded.failures, options.strict)) {
@@ -62,6 +91,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     // What the warnings and the report learn of the code (its lexed facts) is learnt once.
     CodeBase code(loaded);
     WarnAboutUnmatchedPatterns(loaded);
+    WarnAboutEmptyPublicHeader(options, loaded);
     WarnAboutIncludes(options, loaded, code);
     const bool jsonListing = options.listOnly && options.listJson;
     const std::optional<LoadReport> report =
@@ -78,7 +108,7 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded) {
     if (options.listOnly) {
         return jsonListing ? JsonListing::Print(*report) : Listing::Print(options, loaded);
     }
-    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded)) {
+    if (std::optional<Fatal> fatal = Merger::CompileAndCreate(options, loaded, &stream)) {
         return fatal;
     }
     if (options.depFile) {
@@ -111,6 +141,7 @@ std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
             Cmdline::ReadOptions(std::get<std::vector<std::string>>(checked), options)) {
         return fatal;
     }
+    WarnAboutOptionsWithoutEffect(options);
     if (options.suggest) {
         return Suggestions::Run(options, given);
     }
@@ -123,11 +154,20 @@ std::optional<Fatal> Tool::Run(const Options& options) {
     // A listing is the whole of standard output, so the progress lines stay away from it.
     Console::SetQuiet(options.quiet || options.listOnly);
     Console::SetColor(options.color);
+    // A pair that cannot be written is known before anything is loaded.
+    if (!options.listOnly && options.outBase) {
+        if (std::optional<Fatal> fatal = OutputPair::CheckFolder(options.Outputs().header)) {
+            return fatal;
+        }
+    }
     Loader loader(options, Waypath::Path::GetCurrentWorkingDirectoryAsString());
-    LoadOutcome outcome = loader.Load(options.inputs);
+    // The merged source, when the options let it be written while loading; a run that ends
+    // before the pair is in place takes it with it.
+    SourceStream stream(options);
+    LoadOutcome outcome = loader.Load(options.inputs, &stream);
     if (auto* fatal = std::get_if<Fatal>(&outcome)) {
         return std::move(*fatal);
     }
     loaded_ = std::move(std::get<LoadResult>(outcome));
-    return Merge(options, *loaded_);
+    return Merge(options, *loaded_, stream);
 }

@@ -12,4 +12,7 @@ public:
     // against the file, so the text is never joined.
     static bool HoldsExactly(const std::string& fileName,
                              const std::vector<std::string_view>& blocks);
+    // Whether the file holds exactly the bytes of the open file `other`, from its start (an
+    // output written while loading).
+    static bool HoldsExactly(const std::string& fileName, int other);
 };

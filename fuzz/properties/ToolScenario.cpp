@@ -453,7 +453,7 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
 
 bool IsUnknownOptionHint(std::string_view line) {
     return line == "Run twofold --help for the options." ||
-           (StartsWith(line, "Did you mean --") && EndsWith(line, "?")) ||
+           (StartsWith(line, "Did you mean -") && EndsWith(line, "?")) ||
            StartsWith(line, "Write -");
 }
 
@@ -526,7 +526,7 @@ void CheckFailure(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
 void CheckParserFailure(Verdict& verdict, const ToolScenario& scenario,
                         const ToolOutcome& outcome) {
     // The line quotes the values it refused, and a value from a response file may hold a line
-    // feed; no other line may follow.
+    // feed; it ends with one, and no other line may follow.
     const std::vector<std::string>& args = RunArguments(scenario);
     const bool valuesHoldLineFeeds =
         std::any_of(args.begin(), args.end(),
@@ -536,8 +536,8 @@ void CheckParserFailure(Verdict& verdict, const ToolScenario& scenario,
                            : "Fatal error: Command-line parameter value-type "
                              "mismatch at ";
     verdict.Expect(outcome.out.empty(), "a parser failure after output");
-    verdict.Expect(StartsWith(outcome.err, line) && EndsWith(outcome.err, "\"!") &&
-                       (valuesHoldLineFeeds || outcome.err.find('\n') == std::string::npos),
+    verdict.Expect(StartsWith(outcome.err, line) && EndsWith(outcome.err, "\"!\n") &&
+                       (valuesHoldLineFeeds || outcome.err.find('\n') == outcome.err.size() - 1),
                    "status " + std::to_string(outcome.status) + " with " + Quote(outcome.err));
 }
 

@@ -13,9 +13,10 @@ namespace {
 
 const char* const kUnparsableNumber = "Unable to parse parameter!";
 
-// The fatal lines carry no line feed; no destructor may run after them.
+// The line ends with a line feed, so a shell's prompt starts on a line of its own; no
+// destructor may run after it.
 [[noreturn]] void EndWithFatalLine(const std::string& line, int status) {
-    std::cerr << line << std::flush;
+    std::cerr << line << '\n' << std::flush;
     std::quick_exit(status);
 }
 
@@ -74,6 +75,7 @@ void Argloom::Parse(int argc, const char* const* argv) {
     // exception still being handled would stay allocated with no pointer to its start.
     std::string fatalLine;
     int fatalStatus = 0;
+    bool failed = false;
     try {
         PopulateRawArgs(argc, argv);
         ExpandAbbreviations();
@@ -93,8 +95,9 @@ void Argloom::Parse(int argc, const char* const* argv) {
         }
         fatalLine = failure.FatalLine();
         fatalStatus = failure.FatalStatus();
+        failed = true;
     }
-    if (fatalStatus != 0) {
+    if (failed) {
         EndWithFatalLine(fatalLine, fatalStatus);
     }
 }

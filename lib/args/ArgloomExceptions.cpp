@@ -1,11 +1,21 @@
 #include "ArgloomExceptions.h"
 
+#include <cstdlib>
+
 namespace Argl {
 
 ArgloomException::ArgloomException(const std::string& message) : message(message) {}
 
 ArgloomConstraintException::ArgloomConstraintException(const std::string& message)
     : ArgloomException(message) {}
+
+std::string ArgloomConstraintException::FatalLine() const {
+    return "Fatal error: " + What();
+}
+
+int ArgloomConstraintException::FatalStatus() const {
+    return EXIT_FAILURE;
+}
 
 ArgloomConstraintTypeMissmatch::ArgloomConstraintTypeMissmatch(const std::string& message)
     : ArgloomConstraintException(message) {}

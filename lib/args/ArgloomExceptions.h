@@ -42,10 +42,12 @@ public:
     ArgloomConstraintException(const ArgloomConstraintException& other) = default;
     ArgloomConstraintException& operator=(const ArgloomConstraintException& other) = default;
 
-    // The line a process ends with on this failure (no line feed) and its exit status, for
-    // the parser's crash-on-fail and for callers that end the run themselves.
-    virtual std::string FatalLine() const = 0;
-    virtual int FatalStatus() const = 0;
+    // The line a process ends with on this failure (without its line feed) and its exit
+    // status, for the parser's crash-on-fail and for callers that end the run themselves.
+    // The parser throws only the two failures below, which say their own; a failure of this
+    // class alone (a caller's) ends with "Fatal error: " and its message, and EXIT_FAILURE.
+    virtual std::string FatalLine() const;
+    virtual int FatalStatus() const;
 };
 
 // Message: the value text that does not fit (one value, or the first two joined by a blank).

@@ -196,7 +196,7 @@ TEST_F(ArglFatalDeathTest, MissingRequiredKeyWritesItsLineAndExitsWith14) {
         ParseArgs(parser, {"prog", "--out", "x"});
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(14),
-                ExactOutput("Fatal error: Missing required command-line parameter \"--in\"!"));
+                ExactOutput("Fatal error: Missing required command-line parameter \"--in\"!\n"));
 }
 
 TEST_F(ArglFatalDeathTest, TypeMismatchWritesItsLineAndExitsWith15) {
@@ -206,7 +206,7 @@ TEST_F(ArglFatalDeathTest, TypeMismatchWritesItsLineAndExitsWith15) {
         ParseArgs(parser, {"prog", "--out", "a", "b", "c"});
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(15),
-                ExactOutput("Fatal error: Command-line parameter value-type mismatch at \"a b\"!"));
+                ExactOutput("Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n"));
 }
 
 TEST_F(ArglFatalDeathTest, TypeMismatchOfADefaultExitsWith15) {
@@ -216,7 +216,7 @@ TEST_F(ArglFatalDeathTest, TypeMismatchOfADefaultExitsWith15) {
         ParseArgs(parser, {"prog"});
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(15),
-                ExactOutput("Fatal error: Command-line parameter value-type mismatch at \"abc\"!"));
+                ExactOutput("Fatal error: Command-line parameter value-type mismatch at \"abc\"!\n"));
 }
 
 TEST(ArglFatal, CrashOffRethrowsCopiesOfTheSameClassAndMessage) {

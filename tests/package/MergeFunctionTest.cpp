@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,56 @@ TEST_P(MergeFunction, UnchangedBuildDoesNothingAndATouchRerunsTheMergeOnce) {
     EXPECT_TRUE(Contains(edited, "main.cpp.o")) << edited;
     EXPECT_EQ(e2e::RunProgram(build + "/app", {}, dir.Path()).status, 7);
     ExpectNothingDone(build);
+}
+
+// A header that the code base includes for a while and then drops: the build merges once
+// when it comes and once when it goes, then settles, though the header no longer exists.
+// Further merges leave the Makefile generators' record of the merge's prerequisites as it
+// was, where it would grow by the whole list with each one.
+TEST_P(MergeFunction, HeaderThatLeavesTheCodeBaseMergesOnceAndTheBuildSettles) {
+    const e2e::TempDir dir;
+    e2e::WriteTree(dir.Path(), Project(kMergeArguments));
+    const std::string build = dir.Join("build");
+    const e2e::RunResult configured = Configure(dir.Path(), build);
+    ASSERT_EQ(configured.status, 0) << configured.out << configured.err;
+    Build(build);
+
+    e2e::WriteTree(dir.Path(),
+                   {{"src/lib.cpp",
+                     "#include \"lib/api.h\"\n#include \"extra.h\"\n"
+                     "int Value() { return kValue + kExtra; }\n"},
+                    {"src/extra.h", "#pragma once\nconstexpr int kExtra = 3;\n"}});
+    const std::string added = Build(build);
+    EXPECT_EQ(CountOf(added, kMerge), 1u) << added;
+    EXPECT_EQ(e2e::RunProgram(build + "/app", {}, dir.Path()).status, 3);
+    ExpectNothingDone(build);
+
+    // Only the source is written again: a changed CMakeLists.txt would configure afresh.
+    e2e::WriteTree(dir.Path(), {Project(kMergeArguments)[2]});
+    ASSERT_TRUE(std::filesystem::remove(dir.Join("src/extra.h")));
+    const std::string removed = Build(build);
+    EXPECT_EQ(CountOf(removed, kMerge), 1u) << removed;
+    EXPECT_EQ(e2e::RunProgram(build + "/app", {}, dir.Path()).status, 0);
+    ExpectNothingDone(build);
+    ExpectNothingDone(build);
+
+    const std::string record = build + "/CMakeFiles/lib.dir/compiler_depend.internal";
+    const auto touchAndMerge = [&] {
+        package::Touch(dir.Join("include/lib/detail.h"));
+        const std::string touched = Build(build);
+        EXPECT_EQ(CountOf(touched, kMerge), 1u) << touched;
+        return e2e::ReadBytes(record);
+    };
+    const std::optional<std::string> once = touchAndMerge();
+    const std::optional<std::string> twice = touchAndMerge();
+    ExpectNothingDone(build);
+    if (GetParam() == "Ninja") {
+        return;
+    }
+    ASSERT_TRUE(once.has_value()) << record;
+    EXPECT_EQ(CountOf(*once, "include/lib/detail.h\n"), 1u) << *once;
+    EXPECT_FALSE(Contains(*once, "extra.h")) << *once;
+    EXPECT_EQ(twice, once);
 }
 
 // A missing input, or a missing include, ends the merge with the tool's lines, fails the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 
 namespace e2e {
 
@@ -69,6 +70,11 @@ void RunAndCheck(const std::string& binary, const ToolCase& c) {
     }
     for (const std::string& path : c.absent) {
         EXPECT_FALSE(Exists(dir.Join(path))) << path << " must not exist";
+    }
+    // Whatever happened, no output's temporary outlives the run.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".twofold-"), std::string::npos)
+            << entry.path() << " was left behind";
     }
 }
 

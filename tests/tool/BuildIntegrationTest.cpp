@@ -148,11 +148,12 @@ TEST(DepFile, NinjaReadsEveryMergedFileBackAndReRunsOnChange) {
 
 // The README's Make rule: one grouped rule makes both outputs, so make -j runs the merge once
 // for the pair; the dependency file adds every merged file, and the build settles after a
-// touch.
+// touch. With --strict a header that goes away fails the build and leaves the pair as it
+// was, so putting the header back with its old time leaves a pair that still holds it.
 TEST(DepFile, MakeGroupedRuleMergesOnceAndSettles) {
     const TempDir dir;
-    const std::string merge =
-        std::string(TWOFOLD_BINARY) + " -q --depfile build/lib.d -o build/lib -i src/main.cpp";
+    const std::string merge = std::string(TWOFOLD_BINARY) +
+                              " -q --strict --depfile build/lib.d -o build/lib -i src/main.cpp";
     e2e::WriteTree(dir.Path(),
                    {{"src/main.cpp", "#include \"util.h\"\nint main() { return Twice(0); }\n"},
                     {"src/util.h", "#pragma once\ninline int Twice(int x) { return 2 * x; }\n"},
@@ -172,6 +173,17 @@ TEST(DepFile, MakeGroupedRuleMergesOnceAndSettles) {
     Touch(dir.Join("src/util.h"));
     EXPECT_EQ(CountOf(make(), merge), 1u);
     EXPECT_EQ(CountOf(make(), merge), 0u);
+
+    // A rename keeps the file's time, as moving a file away and back does.
+    std::filesystem::rename(dir.Join("src/util.h"), dir.Join("util.h.away"));
+    const RunResult gone = RunTool({"make", "-j2"}, dir.Path());
+    EXPECT_NE(gone.status, 0) << gone.out;
+    EXPECT_TRUE(Contains(gone.err, "Fail! Unable to open ifilestream! Path: src/util.h\n"))
+        << gone.err;
+    std::filesystem::rename(dir.Join("util.h.away"), dir.Join("src/util.h"));
+    EXPECT_EQ(CountOf(make(), merge), 0u);
+    EXPECT_TRUE(Contains(e2e::ReadBytes(dir.Join("build/lib.h")).value_or(""),
+                         "inline int Twice(int x)"));
 }
 
 }  // namespace

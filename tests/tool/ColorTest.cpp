@@ -156,7 +156,7 @@ TEST(Color, FailuresThatEndTheRunArePaintedToo) {
     const TerminalRun parser = RunOnTerminal({"-q"}, dir.Path(), std::nullopt);
     EXPECT_EQ(parser.status, 14);
     EXPECT_EQ(parser.err, kRed + "Fatal error:" + kPlain +
-                              " Missing required command-line parameter \"--in\"!");
+                              " Missing required command-line parameter \"--in\"!\n");
 }
 
 // Into a pipe colour is asked for explicitly or not given at all.

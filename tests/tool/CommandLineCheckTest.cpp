@@ -94,14 +94,34 @@ TEST(CommandLineCheck, SingleDashSlipsAreUnknownOptions) {
         {{"-i", "a.cpp", "-out=m"}, "Fail! Unknown option: -out=m\nWrite --out m\n"},
         {{"-ia\nb"}, "Fail! Unknown option: -ia\nb\nRun twofold --help for the options.\n"},
         // Wherever it stands, also where a value was meant, and before a stray value.
-        {{"-x", "-i", "b.cpp"}, "Fail! Unknown option: -x\nDid you mean --in?\n"},
+        {{"-x", "-i", "b.cpp"}, "Fail! Unknown option: -x\nRun twofold --help for the options.\n"},
         {{"-D", "-Wall", "-i", "a.cpp"},
          "Fail! Unknown option: -Wall\nRun twofold --help for the options.\n"},
-        {{"extra", "-i", "a.cpp", "-qq"}, "Fail! Unknown option: -qq\nDid you mean --in?\n"},
+        {{"extra", "-i", "a.cpp", "-qq"}, "Fail! Unknown option: -qq\nDid you mean -q?\n"},
         // In argument order with the "--" ones.
-        {{"-i", "a.cpp", "-vv", "--frob"}, "Fail! Unknown option: -vv\nDid you mean --in?\n"},
+        {{"-i", "a.cpp", "-vv", "--frob"},
+         "Fail! Unknown option: -vv\nRun twofold --help for the options.\n"},
         {{"-i", "a.cpp", "--frob", "-vv"},
          "Fail! Unknown option: --frob\nRun twofold --help for the options.\n"},
+    });
+}
+
+// A single-dash slip is compared with the short forms after the long names and a value
+// joined to a short form: a case slip is nearer than any other letter, and a letter for
+// another letter names nothing.
+TEST(CommandLineCheck, SingleDashSlipsAreComparedWithTheShortForms) {
+    ExpectFailures({
+        {{"-O", "x", "-i", "a.cpp"}, "Fail! Unknown option: -O\nDid you mean -o?\n"},
+        {{"-i", "a.cpp", "-Q"}, "Fail! Unknown option: -Q\nDid you mean -q?\n"},
+        {{"-i", "a.cpp", "-OH", "x"}, "Fail! Unknown option: -OH\nDid you mean -oh?\n"},
+        {{"-i", "a.cpp", "-q2"}, "Fail! Unknown option: -q2\nDid you mean -q?\n"},
+        // A long name still comes first: a prefix of one, or a slip of one.
+        {{"-v", "-i", "a.cpp"}, "Fail! Unknown option: -v\nDid you mean --version?\n"},
+        {{"-ix", "a.cpp"}, "Fail! Unknown option: -ix\nDid you mean --in?\n"},
+        // Then a value joined to the short form it begins with.
+        {{"-i", "a.cpp", "-ox"}, "Fail! Unknown option: -ox\nWrite -o x\n"},
+        {{"-i", "a.cpp", "-n"}, "Fail! Unknown option: -n\nRun twofold --help for the options.\n"},
+        {{"-i", "a.cpp", "-Ox"}, "Fail! Unknown option: -Ox\nDid you mean -o?\n"},
     });
 }
 
@@ -128,7 +148,9 @@ TEST(CommandLineCheck, HintNamesTheNearestOptionOrHowToWriteTheValue) {
         {"--file-extensions", "Did you mean --file-extensions-source?"},
         {"--out-", "Did you mean --out?"},
         {"--out-header-e", "Did you mean --out-header-ext?"},
-        {"--x", "Did you mean --in?"},
+        // A slip keeps at least one character of what was typed.
+        {"--x", "Run twofold --help for the options."},
+        {"--ab", "Run twofold --help for the options."},
         {"--xyz", "Run twofold --help for the options."},
         {"--frobnicate", "Run twofold --help for the options."},
         // A hint is one line: a value holding a line feed is not repeated.

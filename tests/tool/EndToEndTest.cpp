@@ -23,7 +23,7 @@ std::vector<Case> OptionCases() {
     return {
         Case("no arguments print only the missing in line")
             .Prints("")
-            .Complains("Fatal error: Missing required command-line parameter \"--in\"!")
+            .Complains("Fatal error: Missing required command-line parameter \"--in\"!\n")
             .Exits(14)
             .WritesNothing(),
 
@@ -69,7 +69,7 @@ std::vector<Case> OptionCases() {
             .Run({"--out", "a", "b", "-i", "a.cpp"})
             .Prints("")
             .Complains("Fatal error: Command-line parameter value-type mismatch at "
-                       "\"a b\"!")
+                       "\"a b\"!\n")
             .Exits(15)
             .MustNotCreate({"a.h", "b.h"})
             .WritesNothing(),
@@ -144,10 +144,13 @@ std::vector<Case> OptionCases() {
             .Writes({{"merged.h", "#pragma once\n\n/*** B.HPP ***/\n\nint hpp;\n"},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** A.C ***/\n\nint c;\n\n"}}),
 
-        Case("out-header and out-source are accepted and change nothing")
+        Case("out-header and out-source are accepted and change nothing but a warning")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"-oh", "x", "-os", "y", "-i", "a.cpp"})
             .Prints(ExtensionLines() + Loaded("a.cpp") + MergeLines())
+            .Complains(
+                "twofold: warning: --out-header has no effect; --out names both files\n"
+                "twofold: warning: --out-source has no effect; --out names both files\n")
             .Writes({{"merged.h", kEmptyHeader},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** a.cpp ***/\n\nint a;\n\n"}})
             .MustNotCreate({"x", "y", "x.h", "y.cpp"}),
@@ -487,12 +490,10 @@ std::vector<Case> FailureCases() {
             .Exits(255)
             .WritesNothing(),
 
-        Case("out into a missing folder fails before writing anything")
+        Case("out into a missing folder fails before loading anything")
             .Given({{"a.cpp", "int a;\n"}})
             .Run({"--out", "build/lib", "-i", "a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") +
-                    "Compiling header file...\nCompiling source file...\n"
-                    "Writing file: build/lib.h\n")
+            .Prints("")
             .Complains("Fail! Unable to open ofilestream for build/lib.h\nFail! Reason: No such "
                        "file or directory\n")
             .Exits(255)

@@ -121,15 +121,40 @@ std::vector<ToolCase> FolderCases() {
 std::vector<ToolCase> OutputPlaceCases() {
     const std::vector<FixtureFile> oneSource = {{"a.cpp", "int a;\n"}};
     return {
-        ToolCase("out into a folder chain that does not exist writes nothing")
+        // The folder is looked at before anything is loaded: the same lines, and nothing on
+        // standard output.
+        ToolCase("out into a folder chain that does not exist fails before loading")
             .Given(oneSource)
             .Run({"-o", "no/such/folder/lib", "-i", "a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") +
-                    "Compiling header file...\nCompiling source file...\n"
-                    "Writing file: no/such/folder/lib.h\n")
+            .Prints("")
             .Complains("Fail! Unable to open ofilestream for no/such/folder/lib.h\nFail! Reason: "
                        "No such file or directory\n")
             .Exits(255)
+            .MustNotCreate({"no"}),
+
+        ToolCase("out into a folder that is a file fails before loading")
+            .Given(oneSource)
+            .Run({"-o", "a.cpp/lib", "-i", "a.cpp"})
+            .Prints("")
+            .Complains("Fail! Unable to open ofilestream for a.cpp/lib.h\nFail! Reason: "
+                       "Not a directory\n")
+            .Exits(255),
+
+        ToolCase("out into a folder reached through a dangling link fails before loading")
+            .Given(oneSource)
+            .Symlink("gone", "nowhere")
+            .Run({"-o", "gone/lib", "-i", "a.cpp"})
+            .Prints("")
+            .Complains("Fail! Unable to open ofilestream for gone/lib.h\nFail! Reason: "
+                       "No such file or directory\n")
+            .Exits(255)
+            .MustNotCreate({"nowhere"}),
+
+        // A listing writes no pair, so where it would go does not matter.
+        ToolCase("out into a missing folder still lists")
+            .Given(oneSource)
+            .Run({"--list", "-o", "no/lib", "-i", "a.cpp"})
+            .Prints("Source files in load order:\na.cpp\nHeader files in merge order:\n")
             .MustNotCreate({"no"}),
 
         ToolCase("out naming a folder cannot be opened for writing")
@@ -163,9 +188,7 @@ std::vector<ToolCase> OutputPlaceCases() {
         ToolCase("out climbing out of a missing folder writes nothing")
             .Given(oneSource)
             .Run({"-o", "gone/../lib", "-i", "a.cpp"})
-            .Prints(ExtensionLines() + Loaded("a.cpp") +
-                    "Compiling header file...\nCompiling source file...\n"
-                    "Writing file: gone/../lib.h\n")
+            .Prints("")
             .Complains("Fail! Unable to open ofilestream for gone/../lib.h\nFail! Reason: No such "
                        "file or directory\n")
             .Exits(255)

@@ -409,9 +409,11 @@ std::vector<ToolCase> PrivateHeaderCases() {
                       "#include \"merged.h\"\n\n/*** lib/api.cpp ***/\n\n"
                       "int api(int x) { return MIN(x, LIMIT); }\n\n"}}),
 
-        ToolCase("private headers with no header input leave every header private")
+        ToolCase("private headers with no header input leave every header private and warn")
             .Given(kLibrary)
             .Run({"-q", "--private-headers", "-i", "lib/api.cpp"})
+            .Complains("twofold: warning: --private-headers without a header given with --in "
+                       "leaves the merged header empty\n")
             .Writes({{"merged.h", kEmptyHeader},
                      {"merged.cpp",
                       "#include \"merged.h\"\n"
@@ -440,7 +442,9 @@ std::vector<ToolCase> PrivateHeaderCases() {
                     {"a.h", "#pragma once\n#include \"b.h\"\n"},
                     {"b.h", "#pragma once\n#include \"a.h\"\n"}})
             .Run({"-q", "--private-headers", "-i", "main.cpp"})
-            .Complains("Fail! Header include cycle! Path: a.h\n"
+            .Complains("twofold: warning: --private-headers without a header given with --in "
+                       "leaves the merged header empty\n"
+                       "Fail! Header include cycle! Path: a.h\n"
                        "Fail! Cycle: a.h includes b.h\nFail! Cycle: b.h includes a.h\n")
             .Exits(255)
             .WritesNothing(),
@@ -451,6 +455,8 @@ std::vector<ToolCase> PrivateHeaderCases() {
                     {"a.cpp", "#include \"a.h\"\nint b;\n"}})
             .Run({"-q", "--private-headers", "--line-directives", "--prepend", "pre.txt", "-i",
                   "a.cpp"})
+            .Complains("twofold: warning: --private-headers without a header given with --in "
+                       "leaves the merged header empty\n")
             .Writes({{"merged.h", "// licence\n#pragma once\n"},
                      {"merged.cpp",
                       "// licence\n#include \"merged.h\"\n"

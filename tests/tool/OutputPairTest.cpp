@@ -29,6 +29,7 @@
 
 #include "BlockWriter.h"
 #include "OutputPair.h"
+#include "PendingOutput.h"
 #include "TempFiles.h"
 #include "support/ToolRun.h"
 
@@ -227,10 +228,29 @@ struct Outcome {
     int signal = 0;   // the signal that killed it
 };
 
+// How the source reaches its temporary: whole, after the header is laid out, or streamed
+// block by block before the header is written, as a run that loads sources one by one does.
+enum class SourceWriting { WHOLE, STREAMED };
+
+std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) {
+    const OutputText header{pairCase.headerName,
+                            {pairCase.headerBlocks.begin(), pairCase.headerBlocks.end()}};
+    const OutputText source{pairCase.sourceName,
+                            {pairCase.sourceBlocks.begin(), pairCase.sourceBlocks.end()}};
+    PendingOutput streamed(pairCase.sourceName);
+    if (writing == SourceWriting::STREAMED && streamed.Begin()) {
+        for (const std::string& block : pairCase.sourceBlocks) {
+            streamed.Append(block);
+        }
+        return OutputPair::Write(header, streamed, pairCase.writeIfChanged);
+    }
+    return OutputPair::Write(header, source, pairCase.writeIfChanged);
+}
+
 // Runs the writer as the tool would: in the folder, with the case's limits, its failure text
 // on standard error and its exit status.
-[[noreturn]] void RunWriterInChild(const PairCase& pairCase, const std::string& dir,
-                                   const std::string& logs) {
+[[noreturn]] void RunWriterInChild(const PairCase& pairCase, SourceWriting writing,
+                                   const std::string& dir, const std::string& logs) {
     const int out = ::open((logs + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open((logs + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.c_str())) {
@@ -251,11 +271,7 @@ struct Outcome {
         (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) || ::setuid(kUnprivileged))) {
         ::_exit(92);
     }
-    const OutputText header{pairCase.headerName,
-                            {pairCase.headerBlocks.begin(), pairCase.headerBlocks.end()}};
-    const OutputText source{pairCase.sourceName,
-                            {pairCase.sourceBlocks.begin(), pairCase.sourceBlocks.end()}};
-    const std::optional<Fatal> fatal = OutputPair::Write(header, source, pairCase.writeIfChanged);
+    const std::optional<Fatal> fatal = WritePair(pairCase, writing);
     std::cout.flush();
     std::fflush(stdout);
     if (fatal) {
@@ -265,13 +281,13 @@ struct Outcome {
     ::_exit(0);
 }
 
-Outcome RunWriter(const PairCase& pairCase, const std::string& dir) {
+Outcome RunWriter(const PairCase& pairCase, SourceWriting writing, const std::string& dir) {
     const e2e::TempDir logs;
     std::cout.flush();
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
-        RunWriterInChild(pairCase, dir, logs.Path());
+        RunWriterInChild(pairCase, writing, dir, logs.Path());
     }
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
@@ -288,8 +304,7 @@ Outcome RunWriter(const PairCase& pairCase, const std::string& dir) {
 
 class OutputPairTest : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(OutputPairTest, LeavesAWholePairAndNoTemporary) {
-    const PairCase& pairCase = GetParam();
+void ExpectWholePairAndNoTemporary(const PairCase& pairCase, SourceWriting writing) {
     const e2e::TempDir dir;
     Plant(dir.Path(), pairCase.before);
     AgeEverything(dir.Path());
@@ -302,7 +317,7 @@ TEST_P(OutputPairTest, LeavesAWholePairAndNoTemporary) {
         ASSERT_TRUE(identities[path]) << path;
     }
 
-    const Outcome outcome = RunWriter(pairCase, dir.Path());
+    const Outcome outcome = RunWriter(pairCase, writing, dir.Path());
 
     EXPECT_EQ(outcome.out, pairCase.console);
     EXPECT_EQ(outcome.err, pairCase.failure);
@@ -314,6 +329,16 @@ TEST_P(OutputPairTest, LeavesAWholePairAndNoTemporary) {
     for (const std::string& path : pairCase.untouched) {
         EXPECT_TRUE(IdentityOf(dir.Join(path)) == identities[path]) << path << " was rewritten";
     }
+}
+
+TEST_P(OutputPairTest, LeavesAWholePairAndNoTemporary) {
+    ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::WHOLE);
+}
+
+// A source written while loading ends every case as the whole one does: the same bytes, lines,
+// failure and signal, at the same point.
+TEST_P(OutputPairTest, AStreamedSourceEndsAsAWholeOne) {
+    ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::STREAMED);
 }
 
 const std::vector<std::string> kHeader = {"#pragma once\n", "\n/*** a.h ***/\n\n", "int a;\n"};
@@ -389,6 +414,14 @@ std::vector<PairCase> WrittenCases() {
             .After(kNewPair)
             .Untouched({"merged.cpp"}),
 
+        PairCase("write-if-changed replaces a source output that only begins with the new bytes")
+            .Before({{"merged.h", Joined(kHeader)}, {"merged.cpp", Joined(kSource) + "more\n"}})
+            .IfChanged()
+            .Blocks(kHeader, kSource)
+            .Prints(kBothLines)
+            .After(kNewPair)
+            .Untouched({"merged.h"}),
+
         PairCase("outputs that are symbolic links are written through them")
             .Before({{"real/m.h", "old\n", 0640},
                      Link("real/hop.h", "m.h"),
@@ -409,6 +442,12 @@ std::vector<PairCase> WrittenCases() {
             .Blocks(kHeader, kSource)
             .Prints(kBothLines)
             .After({Link("merged.h", "/dev/null"), {"merged.cpp", Joined(kSource)}}),
+
+        PairCase("a source output linked to a device is written into the device")
+            .Before({Link("merged.cpp", "/dev/null")})
+            .Blocks(kHeader, kSource)
+            .Prints(kBothLines)
+            .After({{"merged.h", Joined(kHeader)}, Link("merged.cpp", "/dev/null")}),
     };
 }
 
@@ -513,6 +552,36 @@ TEST(TempFilesTest, ASignalRemovesTheTemporaryAndStillEndsTheProcess) {
             << strsignal(signal) << ": status " << status;
         EXPECT_EQ(Listing(dir.Path()), "") << strsignal(signal);
     }
+}
+
+// What a streamed output's target has become by the time the output is finished is what counts:
+// a target that turned into a link to a device meanwhile gets the bytes written into the
+// device, and keeps its link; a target that turned into a folder is refused. Neither keeps
+// the temporary.
+TEST(PendingOutputTest, AStreamedOutputGoesWhereItsTargetLeadsWhenItIsFinished) {
+    const e2e::TempDir dir;
+    const std::string target = dir.Join("merged.cpp");
+    {
+        PendingOutput output(target);
+        ASSERT_TRUE(output.Begin());
+        output.Append("int a;\n");
+        ASSERT_EQ(::symlink("/dev/null", target.c_str()), 0);
+        EXPECT_FALSE(output.Finish(false).has_value());
+        EXPECT_EQ(output.Commit(), 0);
+    }
+    EXPECT_EQ(Listing(dir.Path()), Listing({Link("merged.cpp", "/dev/null")}));
+    ASSERT_EQ(::unlink(target.c_str()), 0);
+    {
+        PendingOutput output(target);
+        ASSERT_TRUE(output.Begin());
+        output.Append("int a;\n");
+        ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+        const std::optional<PendingOutput::Failure> failure = output.Finish(false);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->step, PendingOutput::Step::Open);
+        EXPECT_EQ(failure->error, EISDIR);
+    }
+    EXPECT_EQ(Listing(dir.Path()), Listing({Folder("merged.cpp")}));
 }
 
 void Interrupt(int) {}

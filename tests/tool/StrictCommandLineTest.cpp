@@ -56,6 +56,13 @@ std::vector<ToolCase> SingleDashCases() {
                 {"-imain.cpp"}, "Fail! Unknown option: -imain.cpp\nWrite -i main.cpp\n"),
         Refused("an output name joined to its short form is refused with how to write it",
                 {"-i", "main.cpp", "-oo/m"}, "Fail! Unknown option: -oo/m\nWrite -o o/m\n"),
+        Refused("a short form in the wrong case is refused naming the short form",
+                {"-O", "x", "-i", "main.cpp"}, "Fail! Unknown option: -O\nDid you mean -o?\n"),
+        Refused("a single dash letter of no option is refused with the help hint",
+                {"-x", "-i", "main.cpp"},
+                "Fail! Unknown option: -x\nRun twofold --help for the options.\n"),
+        Refused("a single dash v is refused naming the version option", {"-v", "-i", "main.cpp"},
+                "Fail! Unknown option: -v\nDid you mean --version?\n"),
         Refused("a single dash word near no option is refused with the help hint",
                 {"-i", "main.cpp", "-frobnicate"},
                 "Fail! Unknown option: -frobnicate\nRun twofold --help for the options.\n"),
@@ -93,7 +100,7 @@ std::vector<ToolCase> StrayValueCases() {
         ToolCase("two values in one output option stay the parser's type mismatch")
             .Given(kMain)
             .Run({"--out", "a", "b", "-i", "main.cpp"})
-            .Complains("Fatal error: Command-line parameter value-type mismatch at \"a b\"!")
+            .Complains("Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n")
             .Exits(15)
             .WritesNothing(),
     };
