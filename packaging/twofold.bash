@@ -42,7 +42,7 @@ _twofold() {
             --out-source-ext --depfile --write-if-changed --line-directives
             --warn-conditional --warn-moved --suggest --list --strict --quiet -q --color
             --out-header -oh --out-source -os --help -h --version --graph --list-format
-            --private-headers"
+            --private-headers --isolate"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return 0
         ;;

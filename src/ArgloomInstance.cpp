@@ -235,6 +235,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.strict = parser.HasParam("--strict");
     options.exactIncludes = parser.HasParam("--exact-includes");
     options.angleIncludes = parser.HasParam("--angle-includes");
+    options.isolate = parser.HasParam("--isolate");
     options.privateHeaders = parser.HasParam("--private-headers");
     options.suggest = parser.HasParam("--suggest");
     for (const char* const key : {"--out-header", "--out-source"}) {

@@ -144,14 +144,6 @@ std::size_t DirectiveEnd(std::string_view text, std::size_t at) {
 CodeFacts::CodeFacts(std::string_view text) {
     Lex(text);
     for (const CodeDirective& directive : directives_) {
-        if (directive.name == "if" || directive.name == "ifdef" || directive.name == "ifndef" ||
-            directive.name == "elif") {
-            for (std::string_view name : IdentifiersIn(directive.rest)) {
-                if (name != "defined") {
-                    macrosRead_.insert(name);
-                }
-            }
-        }
         if (directive.name == "pragma" && CleanText(directive.rest) == "once") {
             guarded_ = true;
         }
@@ -168,11 +160,36 @@ CodeFacts::CodeFacts(std::string_view text) {
             guardDefineLine_ = directives_[1].line;
         }
     }
-    for (const CodeToken& token : tokens_) {
-        if (token.kind == CodeToken::Kind::IDENTIFIER) {
-            used_.insert(token.text);
+}
+
+const std::unordered_set<std::string_view>& CodeFacts::MacrosRead() const {
+    if (!macrosRead_) {
+        macrosRead_.emplace();
+        for (const CodeDirective& directive : directives_) {
+            if (directive.name != "if" && directive.name != "ifdef" &&
+                directive.name != "ifndef" && directive.name != "elif") {
+                continue;
+            }
+            for (std::string_view name : IdentifiersIn(directive.rest)) {
+                if (name != "defined") {
+                    macrosRead_->insert(name);
+                }
+            }
         }
     }
+    return *macrosRead_;
+}
+
+const std::unordered_set<std::string_view>& CodeFacts::IdentifiersUsed() const {
+    if (!used_) {
+        used_.emplace();
+        for (const CodeToken& token : tokens_) {
+            if (token.kind == CodeToken::Kind::IDENTIFIER) {
+                used_->insert(token.text);
+            }
+        }
+    }
+    return *used_;
 }
 
 void CodeFacts::Lex(std::string_view text) {

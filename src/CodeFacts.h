@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,12 +48,12 @@ public:
     // How many braces open before `line` are not those of an extern "C" block.
     std::size_t PlainBracesAt(std::size_t line) const;
     // The macros that #if, #ifdef, #ifndef and #elif lines test.
-    const std::unordered_set<std::string_view>& MacrosRead() const { return macrosRead_; }
+    const std::unordered_set<std::string_view>& MacrosRead() const;
     // The names that code before `line` declares at file level: classes, structs, unions and
     // enums, the name a typedef or a using alias introduces, and functions declared there.
     std::vector<std::string_view> DeclaredBefore(std::size_t line) const;
     // The identifiers the code uses.
-    const std::unordered_set<std::string_view>& IdentifiersUsed() const { return used_; }
+    const std::unordered_set<std::string_view>& IdentifiersUsed() const;
     // Functions and variables defined at file level that are not inline, static, constexpr,
     // extern or templates, each with its line: what a second definition elsewhere collides
     // with.
@@ -73,8 +74,9 @@ private:
 
     std::vector<CodeDirective> directives_;
     std::vector<CodeToken> tokens_;
-    std::unordered_set<std::string_view> macrosRead_;
-    std::unordered_set<std::string_view> used_;
+    // Made when first asked for: a pass that only walks the tokens builds no set.
+    mutable std::optional<std::unordered_set<std::string_view>> macrosRead_;
+    mutable std::optional<std::unordered_set<std::string_view>> used_;
     bool guarded_ = false;
     std::size_t guardDefineLine_ = 0;
 };

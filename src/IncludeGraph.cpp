@@ -19,6 +19,7 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr std::string_view kBlockingStyle = ", color=red, fontcolor=red, penwidth=2";
 constexpr std::string_view kMovedStyle = ", color=darkorange, fontcolor=darkorange";
+constexpr std::string_view kPlacedStyle = ", style=dotted, color=blue, fontcolor=blue";
 
 using Edge = std::pair<const File*, const File*>;
 
@@ -85,6 +86,7 @@ struct Kinds {
     bool include = false;
     bool blocking = false;
     bool moved = false;
+    bool placed = false;
 };
 
 void AppendTooltip(std::string& out, std::string_view text) {
@@ -92,11 +94,34 @@ void AppendTooltip(std::string& out, std::string_view text) {
     IncludeGraph::AppendQuoted(out, text);
 }
 
+// With --isolate, a source's label says on a second line which names it renames.
+std::unordered_map<const File*, std::string> RenamesOf(const LoadReport& report) {
+    std::unordered_map<const File*, std::string> renames;
+    if (!report.isolation) {
+        return renames;
+    }
+    for (const IsolationPlan::SourcePart& part : report.isolation->sources) {
+        for (const IsolationPlan::Rename& rename : part.renames) {
+            std::string& line = renames[part.source];
+            line += (line.empty() ? "renames " : ", ") + std::string(rename.name);
+        }
+    }
+    return renames;
+}
+
 void AppendNode(std::string& out, const LoadReport& report, const File& file, std::size_t position,
-                bool unopened, Kinds& kinds) {
+                bool unopened, const std::string& renames, Kinds& kinds) {
     const std::string path = file.path.ToString();
     out += NodeId(position) + " [label=";
     IncludeGraph::AppendQuoted(out, path);
+    if (!renames.empty()) {
+        // The label's line break goes between the two quoted texts.
+        std::string second;
+        IncludeGraph::AppendQuoted(second, renames);
+        out.pop_back();
+        out += "\\n";
+        out.append(second, 1, std::string::npos);
+    }
     AppendTooltip(out, path);
     if (unopened) {
         out += ", shape=octagon, style=dashed, color=red";
@@ -139,6 +164,7 @@ void AppendLegend(std::string& out, const Kinds& kinds) {
         {kinds.kept, "kept include", ", style=dashed"},
         {kinds.blocking, "blocks the header order", std::string(kBlockingStyle)},
         {kinds.moved, "moved by the merge (--warn-moved)", std::string(kMovedStyle)},
+        {kinds.placed, "placed before its first source (--isolate)", std::string(kPlacedStyle)},
     };
     std::string entries;
     for (const auto& [used, node] : nodes) {
@@ -198,6 +224,7 @@ std::string IncludeGraph::Text(const LoadReport& report) {
     }
 
     Kinds kinds;
+    const std::unordered_map<const File*, std::string> renames = RenamesOf(report);
     std::string out = "digraph \"includes\" {\n  rankdir=LR;\n";
     // A box per folder, in the order the folders are first met.
     std::vector<std::string> folders;
@@ -219,7 +246,9 @@ std::string IncludeGraph::Text(const LoadReport& report) {
         for (const std::size_t position : filesIn[cluster]) {
             out += "    ";
             const File& file = *report.files[position];
-            AppendNode(out, report, file, position, isUnopened.count(&file) != 0, kinds);
+            const auto renamed = renames.find(&file);
+            AppendNode(out, report, file, position, isUnopened.count(&file) != 0,
+                       renamed != renames.end() ? renamed->second : std::string(), kinds);
         }
         out += "  }\n";
     }
@@ -266,6 +295,18 @@ std::string IncludeGraph::Text(const LoadReport& report) {
             AppendTooltip(edges, file->path.ToString() + ":" + std::to_string(line.line) +
                                      " -> " + toName);
             edges += style + "];\n";
+        }
+    }
+    if (report.isolation) {
+        for (const IsolationPlan::SourcePart& part : report.isolation->sources) {
+            for (const HeaderFile* header : part.headers) {
+                edges += "  " + NodeId(positionOf.at(header)) + " -> " +
+                         NodeId(positionOf.at(part.source)) + " [label=\"placed before\"";
+                AppendTooltip(edges, header->path.ToString() + " placed before " +
+                                         part.source->path.ToString());
+                edges += std::string(kPlacedStyle) + "];\n";
+                kinds.placed = true;
+            }
         }
     }
     out += edges;

@@ -80,6 +80,38 @@ void AppendIncludeLine(std::string& out, const IncludeLine& line) {
     out += '}';
 }
 
+// With --isolate: each private header with the source it stands before, and each rename.
+void AppendIsolation(std::string& out, const IsolationPlan& plan) {
+    std::vector<std::pair<const File*, const File*>> placed;
+    std::vector<std::pair<const File*, const IsolationPlan::Rename*>> renamed;
+    for (const IsolationPlan::SourcePart& part : plan.sources) {
+        for (const HeaderFile* header : part.headers) {
+            placed.emplace_back(header, part.source);
+        }
+        for (const IsolationPlan::Rename& rename : part.renames) {
+            renamed.emplace_back(part.source, &rename);
+        }
+    }
+    out += ",\n  \"placed\": ";
+    AppendArray(out, placed, [&out](const auto& entry) {
+        out += "{\"header\": ";
+        JsonText::AppendString(out, entry.first->path.ToString());
+        out += ", \"before\": ";
+        JsonText::AppendString(out, entry.second->path.ToString());
+        out += '}';
+    });
+    out += ",\n  \"renamed\": ";
+    AppendArray(out, renamed, [&out](const auto& entry) {
+        out += "{\"source\": ";
+        JsonText::AppendString(out, entry.first->path.ToString());
+        out += ", \"name\": ";
+        JsonText::AppendString(out, entry.second->name);
+        out += ", \"as\": ";
+        JsonText::AppendString(out, entry.second->as);
+        out += '}';
+    });
+}
+
 }  // namespace
 
 std::optional<Fatal> JsonListing::Print(const LoadReport& report) {
@@ -144,6 +176,10 @@ std::string JsonListing::Document(const LoadReport& report) {
                                unopened.error != 0 ? std::strerror(unopened.error) : "unknown");
         out += '}';
     });
+
+    if (report.isolation) {
+        AppendIsolation(out, *report.isolation);
+    }
 
     out += ",\n  \"files\": [";
     for (std::size_t at = 0; at < report.files.size(); ++at) {

@@ -64,11 +64,15 @@ LoadReport LoadReports::OfRun(const Options& options, const LoadResult& loaded, 
 
     const auto& headers = loaded.files.GetAllHeaderFiles();
     const std::vector<const HeaderFile*> loadOrder(headers.begin(), headers.end());
-    if (options.privateHeaders) {
+    if (options.PrivateHeaders()) {
         report.publicHeaders =
             PublicHeaders::Reach(PublicHeaders::InputRecords(options.inputs, loaded.files));
     }
     report.block = Merger::LayOutHeaders(
         loadOrder, report.publicHeaders ? &*report.publicHeaders : nullptr, report.layout);
+    if (options.isolate && !report.block) {
+        report.isolation = Isolation::Plan(report.layout.privatePart, loaded.files);
+        report.layout.privatePart = report.isolation->HeaderOrder();
+    }
     return report;
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Isolation.h"
 #include "LineScanner.h"
 #include "LoadResult.h"
 #include "Merger.h"
@@ -53,6 +54,9 @@ struct LoadReport {
     // The headers as the merge writes them, or why it cannot.
     Merger::HeaderLayout layout;
     std::optional<Merger::HeaderBlock> block;
+    // Given with --isolate (when the headers have an order): where each private header
+    // stands and what each source renames. The layout's private part is then in that order.
+    std::optional<IsolationPlan> isolation;
 
     // Whether the merged header holds this header.
     bool IsPublic(const File* header) const {

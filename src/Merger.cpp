@@ -103,6 +103,28 @@ void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
     AppendKeptText(text, file, lineDirectives);
 }
 
+// Each source wrapped in its renames and #undef lines, after the private headers it is the
+// first to reach; its renames cover those it alone reaches.
+void AppendIsolatedSources(MergedText& text, const IsolationPlan& plan, bool lineDirectives) {
+    for (const HeaderFile* header : plan.unplaced) {
+        AppendBlock(text, *header, lineDirectives);
+    }
+    for (const IsolationPlan::SourcePart& part : plan.sources) {
+        const std::size_t shared = part.headers.size() - part.ownHeaders;
+        for (std::size_t at = 0; at < part.headers.size(); ++at) {
+            if (at == shared) {
+                text.AddOwn(IsolationPlan::Opening(part));
+            }
+            AppendBlock(text, *part.headers[at], lineDirectives);
+        }
+        if (part.ownHeaders == 0) {
+            text.AddOwn(IsolationPlan::Opening(part));
+        }
+        Merger::AppendSourceBlock(text, *part.source, lineDirectives);
+        text.AddOwn(IsolationPlan::Closing(part));
+    }
+}
+
 // About how many blocks the files' merged texts take: a banner, and a block per kept run,
 // with one more on each side of a line directive. Expansions are not counted (the list then
 // grows as usual).
@@ -299,12 +321,18 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
         return OutputPair::Write(headerText.TakeBlocks(headerFileName), stream->Written(),
                                  options.writeIfChanged);
     }
+    // --isolate implies --private-headers, so its sources are never streamed.
+    std::optional<IsolationPlan> isolation;
+    if (options.isolate) {
+        isolation = Isolation::Plan(layout.privatePart, loaded.files);
+    }
     MergedText sourceText;
     sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +
                        BlockEstimate(layout.privatePart));
     sourceText.AddOwn(prepended);
     CompileSourceFile(HeaderInclude(headerFileName), loaded.files, sourceText,
-                      options.lineDirectives, layout.privatePart);
+                      options.lineDirectives, layout.privatePart,
+                      isolation ? &*isolation : nullptr);
     return OutputPair::Write(headerText.TakeBlocks(headerFileName),
                              sourceText.TakeBlocks(sourceFileName), options.writeIfChanged);
 }
@@ -345,7 +373,7 @@ std::optional<Merger::HeaderBlock> Merger::LayOutRunHeaders(const Options& optio
                                                             HeaderLayout& layout) {
     const std::vector<HeaderFile*>& loaded = run.files.GetAllHeaderFiles();
     const std::vector<const HeaderFile*> headers(loaded.begin(), loaded.end());
-    if (!options.privateHeaders) {
+    if (!options.PrivateHeaders()) {
         return LayOutHeaders(headers, nullptr, layout);
     }
     const std::unordered_set<const File*> publicHeaders =
@@ -427,9 +455,14 @@ void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDi
 
 void Merger::CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
                                MergedText& text, bool lineDirectives,
-                               const std::vector<const HeaderFile*>& privateHeaders) {
+                               const std::vector<const HeaderFile*>& privateHeaders,
+                               const IsolationPlan* isolation) {
     Console::Progress(kCompilingSource);
     text.AddOwn(SourceFirstLine(headerInclude));
+    if (isolation != nullptr) {
+        AppendIsolatedSources(text, *isolation, lineDirectives);
+        return;
+    }
     for (const HeaderFile* header : privateHeaders) {
         AppendBlock(text, *header, lineDirectives);
     }

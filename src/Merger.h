@@ -9,6 +9,7 @@
 #include "Fatal.h"
 #include "FileDictionary.h"
 #include "HeaderFile.h"
+#include "Isolation.h"
 #include "LoadResult.h"
 #include "MergedText.h"
 #include "Options.h"
@@ -69,8 +70,10 @@ public:
     static std::string SourceFirstLine(const std::string& headerInclude);
     // One source's block: its banner, its kept text and one more line feed.
     static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
-    // headerInclude: the name the source's first line includes; the private headers follow it.
+    // headerInclude: the name the source's first line includes; the private headers follow it,
+    // or with an isolation plan stand where it puts them.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,
                                   MergedText& text, bool lineDirectives = false,
-                                  const std::vector<const HeaderFile*>& privateHeaders = {});
+                                  const std::vector<const HeaderFile*>& privateHeaders = {},
+                                  const IsolationPlan* isolation = nullptr);
 };

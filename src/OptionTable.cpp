@@ -31,6 +31,7 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--exact-includes", "", OptionKind::Flag},
         {"--angle-includes", "", OptionKind::Flag},
         {"--private-headers", "", OptionKind::Flag},
+        {"--isolate", "", OptionKind::Flag},
         {"--color", "", OptionKind::Single},
         {"--out-header", "-oh", OptionKind::Single},
         {"--out-source", "-os", OptionKind::Single},

@@ -46,11 +46,16 @@ struct Options {
     // Print the options the code base needs instead of merging.
     bool suggest = false;
     bool privateHeaders = false;
+    // Keep each source's file-local names, macros and private headers to itself.
+    bool isolate = false;
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;
     ColorChoice color = ColorChoice::Auto;
     // The options given that have no effect (--out-header, --out-source), each named once.
     std::vector<std::string> givenWithoutEffect;
+
+    // Whether the private headers go into the merged source: --isolate implies it.
+    bool PrivateHeaders() const { return privateHeaders || isolate; }
 
     // Only when --out has a value.
     OutputNames Outputs() const {

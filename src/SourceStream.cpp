@@ -20,7 +20,7 @@ bool IncludesInsideBraces(const File& source) {
 
 bool SourceStream::Fits(const Options& options) {
     return options.outBase && !options.listOnly && !options.suggest && !options.prependFile &&
-           !options.privateHeaders && !options.warnConditional && !options.warnMoved &&
+           !options.PrivateHeaders() && !options.warnConditional && !options.warnMoved &&
            !options.graphFile;
 }
 

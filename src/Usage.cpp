@@ -73,6 +73,11 @@ Options:
   --private-headers        Put the headers that no --in header reaches into the
                            merged source, after its include of the merged
                            header. Default: off
+  --isolate                Keep each source's own names to itself: rename
+                           file-local names that two sources define, undefine
+                           a source's own macros after it, put each private
+                           header before its first source. Implies
+                           --private-headers. Default: off
   --write-if-changed       Leave an output untouched when it already holds the
                            new bytes. Default: off
   --line-directives        Put #line directives into the outputs, so compiler

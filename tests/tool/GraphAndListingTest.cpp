@@ -22,7 +22,7 @@ constexpr char kPython[] = "/usr/bin/python3";
 
 // The legend with only the entries named, in the legend's order: the nodes "source",
 // "public", "private", "header", "inline", "unopened", "kept", then the lines "include",
-// "kept", "blocks", "moved".
+// "kept", "blocks", "moved", "placed".
 std::string Legend(const std::vector<std::string>& nodes, const std::vector<std::string>& lines) {
     const std::pair<std::string, std::string> nodeLines[] = {
         {"source", "\"legend_source\" [label=\"source\", shape=ellipse]"},
@@ -41,6 +41,9 @@ std::string Legend(const std::vector<std::string>& nodes, const std::vector<std:
         {"blocks", "[label=\"blocks the header order\", color=red, fontcolor=red, penwidth=2]"},
         {"moved",
          "[label=\"moved by the merge (--warn-moved)\", color=darkorange, fontcolor=darkorange]"},
+        {"placed",
+         "[label=\"placed before its first source (--isolate)\", style=dotted, color=blue, "
+         "fontcolor=blue]"},
     };
     const auto named = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -75,6 +78,13 @@ std::string Edge(int from, const std::string& to, int line, const std::string& t
     return "  \"f" + std::to_string(from) + "\" -> \"" + to + "\" [label=\"" +
            std::to_string(line) + "\", tooltip=\"" + tooltip + "\"" + style + "];\n";
 }
+
+// Two sources that define helper for themselves; a.cpp alone reaches p.h.
+const std::vector<FixtureFile> kTwoHelpers = {
+    {"a.cpp", "#include \"p.h\"\nstatic int helper() { return P; }\n"},
+    {"p.h", "#define P 1\n"},
+    {"b.cpp", "static int helper() { return 2; }\n"},
+};
 
 constexpr char kCycleMark[] = ", color=red, fontcolor=red, penwidth=2";
 constexpr char kMovedMark[] = ", color=darkorange, fontcolor=darkorange";
@@ -258,6 +268,25 @@ std::vector<ToolCase> GraphCases() {
                           Legend({"source"}, {}) + "}\n"},
                      {"merged.h", "#pragma once\n"},
                      {"merged.cpp", "#include \"merged.h\"\n\n/*** main.cpp ***/\n\nint main() {}\n\n"}}),
+
+        ToolCase("graph marks the renaming sources and the placed headers with isolate")
+            .Given(kTwoHelpers)
+            .Run({"-q", "--isolate", "--graph", "g.dot", "-i", "a.cpp", "b.cpp"})
+            .Writes({{"g.dot",
+                      "digraph \"includes\" {\n"
+                      "  rankdir=LR;\n"
+                      "  subgraph \"cluster_0\" {\n"
+                      "    label=\".\";\n"
+                      "    \"f0\" [label=\"a.cpp\\nrenames helper\", tooltip=\"a.cpp\", "
+                      "shape=ellipse];\n" +
+                          Node(1, "p.h", "shape=box") +
+                          "    \"f2\" [label=\"b.cpp\\nrenames helper\", tooltip=\"b.cpp\", "
+                          "shape=ellipse];\n"
+                          "  }\n" +
+                          Edge(0, "f1", 1, "a.cpp:1 -> p.h") +
+                          "  \"f1\" -> \"f0\" [label=\"placed before\", tooltip=\"p.h placed before "
+                          "a.cpp\", style=dotted, color=blue, fontcolor=blue];\n" +
+                          Legend({"source", "private"}, {"include", "placed"}) + "}\n"}}),
 
         ToolCase("graph names its file in the failure when it cannot be written")
             .Given({{"main.cpp", "int main() {}\n"}})
@@ -544,6 +573,7 @@ TEST(GraphRendering, GraphvizDrawsEveryGraphWithoutAWarning) {
         {"private headers",
          kLibrary,
          {"-q", "--private-headers", "--graph", "g.dot", "-i", "lib/api.h", "lib/api.cpp"}},
+        {"isolate", kTwoHelpers, {"-q", "--isolate", "--graph", "g.dot", "-i", "a.cpp", "b.cpp"}},
         {"odd names",
          OddTree(),
          {"-q", "--graph", "g.dot", "-i", "main.cpp", kOddHeader, "a\nb.h"}},

@@ -752,6 +752,197 @@ int main(void) {
             .CompiledWith(kC)
             .Prints("5 15\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "unknown type name"),
+
+        // Both sources define skip_ws for themselves, utils.c's own header declares it for
+        // its inline code, and a struct member and a label share its name; value_of is
+        // file-local in utils.c only, core.c's keeps its external name.
+        PatternCase("file-local names two sources define are renamed per source with isolate")
+            .Given({{"lib/lib.h", R"(#ifndef LIB_H
+#define LIB_H
+int json_count(const char* text);
+int json_first(const char* text);
+#endif
+)"},
+                    {"lib/utils_inl.h", R"(#ifndef UTILS_INL_H
+#define UTILS_INL_H
+static int skip_ws(const char* text);
+static inline char first_char(const char* text) { return text[skip_ws(text)]; }
+#endif
+)"},
+                    {"lib/utils.c", R"(#include "lib.h"
+#include "utils_inl.h"
+struct cursor {
+    const char* at;
+    int skip_ws;
+};
+static int skip_ws(const char* text) {
+    int n = 0;
+    while (text[n] == ' ') {
+        ++n;
+    }
+    return n;
+}
+static int value_of(char c) { return c - '0'; }
+int json_first(const char* text) {
+    struct cursor cur = {text, 0};
+    if (text[0] != ' ') {
+        goto skip_ws;
+    }
+    cur.skip_ws = skip_ws(cur.at);
+skip_ws:
+    return value_of(first_char(text)) + cur.skip_ws;
+}
+)"},
+                    {"lib/core.c", R"(#include "lib.h"
+static int skip_ws(const char* text) {
+    int n = 0;
+    while (text[n] == ' ' || text[n] == ',') {
+        ++n;
+    }
+    return n;
+}
+int value_of(char c) { return c == ']' ? 0 : 1; }
+int json_count(const char* text) {
+    int count = 0;
+    for (int at = skip_ws(text); text[at] != '\0'; at += 1 + skip_ws(text + at + 1)) {
+        count += value_of(text[at]);
+    }
+    return count;
+}
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%d %d\n", json_count("1, 2, 3]"), json_first("  7"));
+    return 0;
+}
+)"}})
+            .AlsoNames({"lib/lib.h"})
+            .Merge({"lib/utils.c", "lib/core.c"}, {"--isolate", "--out-source-ext", "c"})
+            // --suggest has no rule for --isolate yet.
+            .NotSuggested()
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("3 9\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
+
+        // C++ keeps its file-local types, constants and functions in unnamed namespaces; a
+        // function-like macro passes one on by name.
+        PatternCase("names in two sources' unnamed namespaces are renamed per source with isolate")
+            .Given({{"lib/lib.h", R"(#pragma once
+int area();
+int perimeter();
+)"},
+                    {"lib/area.cpp", R"(#include "lib.h"
+namespace {
+struct Shape {
+    int w, h;
+};
+constexpr int kScale = 2;
+int measure(const Shape& s) { return s.w * s.h; }
+}  // namespace
+#define APPLY(f, s) f(s)
+int area() { return APPLY(measure, (Shape{3, 4})) * kScale; }
+)"},
+                    {"lib/perimeter.cpp", R"(#include "lib.h"
+namespace {
+struct Shape {
+    int side;
+};
+constexpr int kScale = 1;
+int measure(const Shape& s) { return 4 * s.side; }
+}  // namespace
+int perimeter() { return measure(Shape{5}) * kScale; }
+)"},
+                    {"app/main.cpp", R"(#include <cstdio>
+#include "lib.h"
+int main() { std::printf("%d %d\n", area(), perimeter()); }
+)"}})
+            .AlsoNames({"lib/lib.h"})
+            .Merge({"lib/area.cpp", "lib/perimeter.cpp"}, {"--isolate"})
+            // --suggest has no rule for --isolate yet.
+            .NotSuggested()
+            .AlsoCompiles({"app/main.cpp"})
+            .OrdinaryFlags({"-I", "lib"})
+            .Prints("24 20\n")
+            .Without({}, FaultStage::Compile, "redefinition of"),
+
+        // deflate.c's own macros would rename inflate.c's locals.
+        PatternCase("a source's own macros end with its block with isolate")
+            .Given({{"lib/lib.h", R"(#ifndef LIB_H
+#define LIB_H
+int deflate_bits(void);
+int inflate_bits(void);
+#endif
+)"},
+                    {"lib/deflate.c", R"(#include "lib.h"
+#define local static
+#define MAX_BITS 15
+local int window_bits(void) { return MAX_BITS; }
+int deflate_bits(void) { return window_bits(); }
+)"},
+                    {"lib/inflate.c", R"(#include "lib.h"
+int inflate_bits(void) {
+    int local = 9;
+    int MAX_BITS = 3;
+    return local + MAX_BITS;
+}
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%d %d\n", deflate_bits(), inflate_bits());
+    return 0;
+}
+)"}})
+            .AlsoNames({"lib/lib.h"})
+            .Merge({"lib/deflate.c", "lib/inflate.c"}, {"--isolate", "--out-source-ext", "c"})
+            // --suggest has no rule for --isolate yet.
+            .NotSuggested()
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("15 12\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "expected identifier"),
+
+        // Above every source, g.h's COPY turns i.h's enumerator into 1; placed before g.c,
+        // after i.c, it reaches only the source that includes it.
+        PatternCase("a private header stands before its first source with isolate")
+            .Given({{"g.h", R"(#ifndef G_H
+#define G_H
+#define COPY 1
+#endif
+)"},
+                    {"i.h", R"(#ifndef I_H
+#define I_H
+typedef enum { HEAD = 10, COPY, DONE } mode;
+#endif
+)"},
+                    {"g.c", R"(#include "g.h"
+int g_value(void) { return COPY; }
+)"},
+                    {"i.c", R"(#include "i.h"
+int i_value(void) {
+    mode m = COPY;
+    return (int)m;
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int g_value(void);
+int i_value(void);
+int main(void) {
+    printf("%d %d\n", g_value(), i_value());
+    return 0;
+}
+)"}})
+            .Merge({"i.c", "g.c", "main.c"}, {"--isolate", "--out-source-ext", "c"})
+            // --suggest has no rule for --isolate yet.
+            .NotSuggested()
+            .CompiledWith(kC)
+            .Prints("1 11\n")
+            .Without({"--private-headers", "--out-source-ext", "c"}, FaultStage::Output,
+                     "1 1\n"),
     };
 }
 
