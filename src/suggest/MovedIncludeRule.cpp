@@ -1,0 +1,116 @@
+#include "suggest/MovedIncludeRule.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "File.h"
+#include "MovedIncludes.h"
+
+namespace {
+
+// A name the header declares above `line` that `moved` uses and does not declare itself.
+std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t line,
+                                 const File& moved) {
+    const CodeFacts& target = code.Facts(moved);
+    const std::vector<std::string_view> own = target.DeclaredBefore(~std::size_t(0));
+    for (const std::string_view name : code.Facts(header).DeclaredBefore(line)) {
+        if (target.IdentifiersUsed().count(name) != 0 &&
+            std::find(own.begin(), own.end(), name) == own.end()) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// The value each macro is given, and where.
+using MacroValues = std::vector<std::pair<std::string, std::string>>;
+
+void Macros(SuggestState& state, const File& file, std::size_t line, const File& moved,
+            CodeBase& code, MacroValues& values) {
+    for (const CodeBase::MacroChange& change : code.ChangesBefore(file, line)) {
+        const File* reader = code.Reader(moved, change.name);
+        if (reader == nullptr) {
+            continue;
+        }
+        const std::string name(change.name);
+        const std::string why = (change.undef ? "undefines " : "defines ") + name +
+                                " before including " + moved.path.ToString() + ", and " +
+                                reader->path.ToString() + " tests it";
+        if (change.undef || change.complex) {
+            state.Inline(file, line, why, moved, code);
+            continue;
+        }
+        const auto given = std::find_if(values.begin(), values.end(),
+                                        [&name](const auto& value) { return value.first == name; });
+        const std::string value = MovedIncludes::DefineValue(change);
+        if (given == values.end()) {
+            values.emplace_back(name, value);
+            state.Add({SuggestState::Place(file, change.line), why, {"-D", value}, {}, {}});
+        } else if (given->second != value) {
+            state.Problem(SuggestState::Place(file, change.line),
+                          "gives " + name + " another value than -D " + given->second);
+            given->second = value;
+        }
+    }
+}
+
+void SourceOrder(SuggestState& state, const File& file, std::size_t line, const File& moved) {
+    const std::string earlier = moved.path.ToString();
+    const std::string later = file.path.ToString();
+    const std::vector<std::string>& inputs = state.Current().inputs;
+    if (std::find(inputs.begin(), inputs.end(), later) == inputs.end()) {
+        state.Problem(SuggestState::Place(file, line), "includes the source " + earlier);
+        return;
+    }
+    state.Add({SuggestState::Place(file, line),
+               "includes the source " + earlier + ", which is merged after it",
+               {"name " + earlier + " before " + later + " in --in"}, earlier, later});
+}
+
+}  // namespace
+
+void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
+    MacroValues values;
+    for (const auto& owned : loaded.files.GetAllFiles()) {
+        const File& file = *owned;
+        for (std::size_t index = 0; index < file.scan.includes.size(); ++index) {
+            const std::optional<Move> move = MovedIncludes::Moves(file, index, code);
+            if (!move) {
+                continue;
+            }
+            const std::size_t line = file.scan.includes[index].rawLine;
+            const File& moved = *move->moved;
+            const std::string movedPath = moved.path.ToString();
+            switch (move->kind) {
+                case Move::Kind::OUT_OF_BRACES:
+                    state.Inline(file, line, "includes " + movedPath + " inside braces", moved,
+                                 code);
+                    break;
+                case Move::Kind::ABOVE_CODE: {
+                    const std::string_view name = UsedDeclaration(code, file, line, moved);
+                    if (!name.empty()) {
+                        state.Inline(file, line,
+                                     "includes " + movedPath + " after declaring " +
+                                         std::string(name) + ", which " + movedPath + " uses",
+                                     moved, code);
+                    }
+                    break;
+                }
+                case Move::Kind::ABOVE_MACRO:
+                    Macros(state, file, line, moved, code, values);
+                    break;
+                case Move::Kind::REPEATED:
+                    state.Inline(file, line,
+                                 "reads " + movedPath + " a second time, which has no include guard",
+                                 moved, code);
+                    break;
+                case Move::Kind::SOURCE_APART:
+                    if (code.Before(file, moved)) {
+                        SourceOrder(state, file, line, moved);
+                    }
+                    break;
+            }
+        }
+    }
+}

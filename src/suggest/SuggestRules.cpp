@@ -1,0 +1,23 @@
+#include "suggest/SuggestRules.h"
+
+#include "suggest/AngleIncludesRule.h"
+#include "suggest/CSourceRule.h"
+#include "suggest/ExactIncludesRule.h"
+#include "suggest/ExtensionRule.h"
+#include "suggest/MovedIncludeRule.h"
+#include "suggest/PrivateDefinitionsRule.h"
+#include "suggest/RenamingRule.h"
+
+std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
+    std::vector<std::unique_ptr<SuggestRule>> rules;
+    // Loading: how files are found and read.
+    rules.push_back(std::make_unique<ExtensionRule>());
+    rules.push_back(std::make_unique<ExactIncludesRule>());
+    rules.push_back(std::make_unique<AngleIncludesRule>());
+    // The code, loaded with every option found so far.
+    rules.push_back(std::make_unique<MovedIncludeRule>());
+    rules.push_back(std::make_unique<PrivateDefinitionsRule>());
+    rules.push_back(std::make_unique<RenamingRule>());
+    rules.push_back(std::make_unique<CSourceRule>());
+    return rules;
+}
