@@ -203,6 +203,9 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--graph", options.graphFile)) {
         return fatal;
     }
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--compiler", options.compiler)) {
+        return fatal;
+    }
     std::optional<std::string> listFormat;
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--list-format", listFormat)) {
         return fatal;
@@ -235,6 +238,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.angleIncludes = parser.HasParam("--angle-includes");
     options.privateHeaders = parser.HasParam("--private-headers");
     options.suggest = parser.HasParam("--suggest");
+    options.noCompile = parser.HasParam("--no-compile");
 
     if (std::optional<Fatal> fatal = CheckDefines(options.defines)) {
         return fatal;

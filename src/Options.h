@@ -45,6 +45,10 @@ struct Options {
     bool angleIncludes = false;
     // Print the options the code base needs instead of merging.
     bool suggest = false;
+    // --suggest: the compiler its answer is checked with (split into words when used), and
+    // whether to check it at all.
+    std::optional<std::string> compiler;
+    bool noCompile = false;
     bool privateHeaders = false;
     // --list-format json: the listing is one JSON document instead of two plain lists.
     bool listJson = false;

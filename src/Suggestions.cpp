@@ -2,6 +2,7 @@
 
 #include "CodeBase.h"
 #include "Console.h"
+#include "suggest/CompileLoop.h"
 #include "suggest/SuggestRules.h"
 #include "suggest/SuggestState.h"
 #include "suggest/Trial.h"
@@ -31,6 +32,8 @@ std::optional<Fatal> Suggestions::Run(const Options& options,
     if (final.reached != Trial::Reached::ORDERED) {
         state.Problem("twofold",
                       "the suggested command line still fails with \"" + final.failure + "\"");
+    } else if (!options.noCompile && state.Problems().empty()) {
+        CompileLoop::Run(state, options.quiet);
     }
     state.Print();
     if (!state.Problems().empty()) {

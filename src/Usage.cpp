@@ -88,6 +88,12 @@ Options:
   --suggest                Find the options the code base needs; print each
                            with the place that shows it, then the command line
                            with them; write nothing. Default: off
+  --compiler 'CMD ARGS...' With --suggest: the compiler that checks the answer
+                           (run directly, not by a shell; -I folders of kept
+                           or generated headers go here). Default: $CC for a C
+                           pair, $CXX for a C++ pair, else cc or c++
+  --no-compile             With --suggest: load and order only; compile
+                           nothing. Default: off
   --list-format FORMAT     With --list: text, or json for one JSON document
                            with every file and include line. Default: text
   --graph FILE             Write the include graph as a Graphviz dot file,

@@ -1,28 +1,15 @@
 #include "suggest/Trial.h"
 
-#include <iostream>
-#include <sstream>
 #include <utility>
 
 #include "Merger.h"
+#include "suggest/QuietErrors.h"
 
 namespace {
 
 std::string FirstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
-
-class QuietErrors {
-public:
-    QuietErrors() : saved_(std::cerr.rdbuf(sink_.rdbuf())) {}
-    ~QuietErrors() { std::cerr.rdbuf(saved_); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    std::ostringstream sink_;
-    std::streambuf* saved_;
-};
 
 }  // namespace
 

@@ -707,6 +707,23 @@ int main(void) {
             .Prints("1 10\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
 
+        // Nothing but the compiler shows the need: the source's own type is what the header
+        // uses, and a source's code is no header code the moved header could be checked for.
+        PatternCase("a header that a source includes after declaring its type expands there")
+            .Given({{"use.h", R"(#pragma once
+inline int twice(Point p) { return 2 * p.x; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+struct Point {
+    int x;
+};
+#include "use.h"
+int main() { std::printf("%d\n", twice(Point{21})); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "use.h"})
+            .Prints("42\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
         // hc.c takes only the common definitions of base.c; merged apart, base.c must come
         // first so that its guard macro is set before hc.c asks for it.
         PatternCase("a source that includes another source for its common definitions merges "

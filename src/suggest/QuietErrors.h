@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iostream>
+#include <sstream>
+
+// Standard error set aside while a trial runs: its failure lines are the trial's, not the
+// user's.
+class QuietErrors {
+public:
+    QuietErrors() : saved_(std::cerr.rdbuf(sink_.rdbuf())) {}
+    ~QuietErrors() { std::cerr.rdbuf(saved_); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    std::ostringstream sink_;
+    std::streambuf* saved_;
+};

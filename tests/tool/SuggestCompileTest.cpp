@@ -1,0 +1,115 @@
+// --suggest checks its answer with a compiler. A fake compiler (a shell script the case
+// writes) answers by the merged text alone, so the reading of its errors and the trials pin
+// down exactly; the real compilers are in RealPatternsTest.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ToolCase.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using namespace e2e;
+
+// Fails while use.h stands in the merged header: its use of Point must stay below wrap.h's
+// declaration.
+constexpr char kFailsWhileUseIsInHeader[] = R"(for arg; do case "$arg" in *merged.cpp) source="$arg";; esac; done
+if grep -q USE_MARK "${source%.cpp}.h"; then
+  echo "In file included from use.h:1:" >&2
+  echo "use.h:2:17: error: 'Point' was not declared in this scope" >&2
+  echo "use.h:2:24: error: 'p' was not declared in this scope" >&2
+  exit 1
+fi
+)";
+
+const std::vector<FixtureFile> kWrapTree = {
+    {"main.cpp", "#include \"wrap.h\"\nint main() { return twice(Point{2}) - 4; }\n"},
+    {"wrap.h", "#pragma once\nstruct Point { int x; };\n#include \"use.h\"\n"},
+    {"use.h", "// USE_MARK\ninline int twice(Point p) { return 2 * p.x; }\n"},
+    {"fake.sh", kFailsWhileUseIsInHeader}};
+
+std::vector<ToolCase> Cases() {
+    std::vector<FixtureFile> alwaysFails = kWrapTree;
+    alwaysFails.back() = {"fake.sh", "echo 'use.h:2:1: error: broken beyond repair' >&2\nexit 1\n"};
+    std::vector<FixtureFile> linkFails = kWrapTree;
+    linkFails.back() = {
+        "fake.sh",
+        "echo \"/usr/bin/ld: /tmp/x/use.o: in function \\`twice':\" >&2\n"
+        "echo \"use.cpp:(.text+0x0): multiple definition of \\`twice'; /tmp/x/merged.o:"
+        "(.text+0x0): first defined here\" >&2\n"
+        "echo 'collect2: error: ld returned 1 exit status' >&2\nexit 1\n"};
+    return {
+        ToolCase("suggest keeps an option that makes the merged pair compile and says what it "
+                 "tried")
+            .Given(kWrapTree)
+            .Run({"--suggest", "-i", "main.cpp", "--compiler", "sh fake.sh"})
+            .Prints("wrap.h:3: includes use.h after declaring Point, which use.h uses: --inline "
+                    "use.h\n"
+                    "use.h:2: the merged pair fails with \"'Point' was not declared in this "
+                    "scope\": --inline wrap.h\n"
+                    "twofold -i main.cpp --compiler 'sh fake.sh' --inline use.h --inline wrap.h\n")
+            .Complains("twofold: trial 1 of 12: --inline wrap.h: compiles and links\n")
+            .WritesNothing(),
+
+        ToolCase("suggest ends with status 1 at the compiler's first error when no option mends "
+                 "it")
+            .Given(alwaysFails)
+            .Run({"--suggest", "-i", "main.cpp", "--compiler", "sh fake.sh"})
+            .Prints("wrap.h:3: includes use.h after declaring Point, which use.h uses: --inline "
+                    "use.h\n"
+                    "use.h:2: the merged pair does not compile: broken beyond repair: no option "
+                    "handles this\n"
+                    "twofold -i main.cpp --compiler 'sh fake.sh' --inline use.h\n")
+            .Complains("twofold: trial 1 of 12: --inline wrap.h: fails at use.h:2: broken beyond "
+                       "repair\n"
+                       "twofold: trial 2 of 12: --inline use.h wrap.h: fails at use.h:2: broken "
+                       "beyond repair\n")
+            .Exits(1)
+            .WritesNothing(),
+
+        ToolCase("suggest names a definition made twice that the link finds")
+            .Given(linkFails)
+            .Run({"-q", "--suggest", "-i", "main.cpp", "--compiler", "sh fake.sh"})
+            .Prints("wrap.h:3: includes use.h after declaring Point, which use.h uses: --inline "
+                    "use.h\n"
+                    "twofold: the merged pair does not link: multiple definition of `twice': no "
+                    "option handles this\n"
+                    "twofold -q -i main.cpp --compiler 'sh fake.sh' --inline use.h\n")
+            .Exits(1)
+            .WritesNothing(),
+
+        ToolCase("suggest without a compiler says so in one line and only loads")
+            .Given(kWrapTree)
+            .Run({"-q", "--suggest", "-i", "main.cpp", "--compiler", "./no-such-compiler -O2"})
+            .Prints("wrap.h:3: includes use.h after declaring Point, which use.h uses: --inline "
+                    "use.h\n"
+                    "twofold -q -i main.cpp --compiler './no-such-compiler -O2' --inline use.h\n")
+            .Complains("twofold: warning: no compiler \"./no-such-compiler\" found; the "
+                       "suggested command line is not compiled\n")
+            .WritesNothing(),
+
+        ToolCase("suggest with no-compile only loads and orders")
+            .Given(alwaysFails)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "main.cpp", "--compiler", "sh fake.sh"})
+            .Prints("wrap.h:3: includes use.h after declaring Point, which use.h uses: --inline "
+                    "use.h\n"
+                    "twofold -q --no-compile -i main.cpp --compiler 'sh fake.sh' --inline use.h\n")
+            .WritesNothing(),
+    };
+}
+
+class SuggestCompile : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(SuggestCompile, Run) {
+    RunAndCheck(TWOFOLD_BINARY, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FakeCompiler, SuggestCompile, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ToolCase>& info) {
+                             return TestNameOf(info.param.name);
+                         });
+
+}  // namespace
