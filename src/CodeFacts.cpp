@@ -38,6 +38,16 @@ bool ExcludesDefinition(std::string_view text) {
     return words.count(text) != 0;
 }
 
+// Words that make a definition something other than a file-local (static) function or
+// variable.
+bool ExcludesFileLocal(std::string_view text) {
+    static const std::unordered_set<std::string_view> words = {
+        "extern", "template", "typedef", "using", "friend", "namespace", "operator",
+        "static_assert", "struct", "class", "union", "enum",
+    };
+    return words.count(text) != 0;
+}
+
 // What a brace opened.
 enum class Brace { EXTERN_C, NAMESPACE, OTHER };
 
@@ -384,29 +394,44 @@ std::vector<std::string_view> CodeFacts::DeclaredBefore(std::size_t line) const 
 }
 
 std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
+    return Definitions(false);
+}
+
+std::vector<CodeFacts::Definition> CodeFacts::FileLocalDefinitions() const {
+    return Definitions(true);
+}
+
+std::vector<CodeFacts::Definition> CodeFacts::Definitions(bool fileLocal) const {
     std::vector<Definition> found;
     BraceStack braces;
     std::size_t statementStart = 0;
+    // The names after a typedef's closing brace ("} FAR name;") are types, not variables.
+    bool typedefOpen = false;
+    bool typedefNames = false;
     for (std::size_t at = 0; at < tokens_.size(); ++at) {
         const CodeToken& token = tokens_[at];
         if (!braces.AtFileLevel()) {
             braces.Step(tokens_, at);
             if (braces.AtFileLevel()) {
                 statementStart = at + 1;
+                typedefNames = typedefOpen;
             }
             continue;
         }
         if (!Is(token, ";") && !Is(token, "{") && !Is(token, "}")) {
             continue;
         }
-        bool excluded = false;
+        bool excluded = typedefNames;
+        bool local = false;
         std::size_t parens = 0;
         std::size_t firstParen = 0;
         std::size_t assign = 0;
         std::size_t identifiers = 0;
         for (std::size_t part = statementStart; part < at; ++part) {
             const CodeToken& piece = tokens_[part];
-            excluded = excluded || ExcludesDefinition(piece.text) || Is(piece, "#");
+            local = local || piece.text == "static";
+            excluded = excluded || Is(piece, "#") ||
+                       (fileLocal ? ExcludesFileLocal(piece.text) : ExcludesDefinition(piece.text));
             if (piece.kind == CodeToken::Kind::IDENTIFIER) {
                 ++identifiers;
             }
@@ -417,6 +442,12 @@ std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
             } else if (Is(piece, "=") && parens == 0 && assign == 0) {
                 assign = part;
             }
+        }
+        excluded = excluded || (fileLocal && !local);
+        if (Is(token, "{")) {
+            typedefOpen = std::any_of(tokens_.begin() + static_cast<std::ptrdiff_t>(statementStart),
+                                      tokens_.begin() + static_cast<std::ptrdiff_t>(at),
+                                      [](const CodeToken& piece) { return piece.text == "typedef"; });
         }
         const bool function = Is(token, "{") && firstParen != 0 && assign == 0;
         const bool variable = (Is(token, ";") || (Is(token, "{") && assign != 0)) &&
@@ -441,6 +472,7 @@ std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
         braces.Step(tokens_, at);
         if (Is(token, ";") || Is(token, "}") || braces.AtFileLevel()) {
             statementStart = at + 1;
+            typedefNames = false;
         }
     }
     return found;

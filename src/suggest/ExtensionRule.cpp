@@ -37,7 +37,9 @@ Trial ExtensionRule::Load(SuggestState& state, Trial trial) const {
                 suggestion.args.insert(suggestion.args.end(), list.begin(), list.end());
             }
             suggestion.args.push_back(extension);
-        } else if (!FileKinds::IsInline(extension) && !FileKinds::Exists(path)) {
+        } else if (!FileKinds::Exists(path) &&
+                   (!FileKinds::IsInline(extension) ||
+                    FileKinds::OptionalAt(unknown.includer, unknown.line))) {
             const std::size_t slash = path.rfind('/');
             suggestion.why =
                 "includes " + path + ", which does not exist and whose extension is in no list";

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// What a file's extension or existence tells the suggestions.
+// What a file's extension, name or existence tells the suggestions.
 class FileKinds {
 public:
     // Extensions of files written to be expanded where they are included, and of sources and
@@ -20,4 +21,12 @@ public:
     }
     // A file (not a folder) at the path.
     static bool Exists(const std::string& path);
+
+    // A header of the C or C++ standard library or of POSIX, named as an include names it
+    // ("errno.h", "sys/types.h", "vector"): the compiler's own search finds it.
+    static bool IsStandardHeader(std::string_view name);
+    // Whether the include line at `line` of the file at `path` stands inside a conditional
+    // block other than the file's include guard: the file it names is optional (false when
+    // the file cannot be read).
+    static bool OptionalAt(const std::string& path, std::size_t line);
 };

@@ -101,6 +101,13 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
                     Macros(state, file, line, moved, code, values);
                     break;
                 case Move::Kind::REPEATED:
+                    // A file that cannot be opened adds nothing, however often it is read.
+                    if (std::any_of(loaded.failures.begin(), loaded.failures.end(),
+                                    [&moved](const ReadFailure& failure) {
+                                        return failure.record == &moved;
+                                    })) {
+                        break;
+                    }
                     state.Inline(file, line,
                                  "reads " + movedPath + " a second time, which has no include guard",
                                  moved, code);

@@ -1,5 +1,6 @@
 #include "suggest/SuggestRules.h"
 
+#include "suggest/AbsentIncludeRule.h"
 #include "suggest/AngleIncludesRule.h"
 #include "suggest/CSourceRule.h"
 #include "suggest/ExactIncludesRule.h"
@@ -7,6 +8,7 @@
 #include "suggest/MovedIncludeRule.h"
 #include "suggest/PrivateDefinitionsRule.h"
 #include "suggest/RenamingRule.h"
+#include "suggest/SameLocalNameRule.h"
 
 std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     std::vector<std::unique_ptr<SuggestRule>> rules;
@@ -14,10 +16,12 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     rules.push_back(std::make_unique<ExtensionRule>());
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
+    rules.push_back(std::make_unique<AbsentIncludeRule>());
     // The code, loaded with every option found so far.
     rules.push_back(std::make_unique<MovedIncludeRule>());
     rules.push_back(std::make_unique<PrivateDefinitionsRule>());
     rules.push_back(std::make_unique<RenamingRule>());
     rules.push_back(std::make_unique<CSourceRule>());
+    rules.push_back(std::make_unique<SameLocalNameRule>());
     return rules;
 }

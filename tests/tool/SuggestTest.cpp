@@ -1,6 +1,7 @@
-// --suggest checks its answer with a compiler. A fake compiler (a shell script the case
-// writes) answers by the merged text alone, so the reading of its errors and the trials pin
-// down exactly; the real compilers are in RealPatternsTest.
+// --suggest: the analyses that end in a problem line, and the check of its answer with a
+// compiler. A fake compiler (a shell script the case writes) answers by the merged text
+// alone, so the reading of its errors and the trials pin down exactly; the patterns that real
+// compilers check are in RealPatternsTest.
 
 #include <gtest/gtest.h>
 
@@ -101,15 +102,35 @@ std::vector<ToolCase> Cases() {
     };
 }
 
+// Problems that no option handles yet, each with the places that show it.
+std::vector<ToolCase> ProblemCases() {
+    return {
+        ToolCase("suggest names both places of a file-local name that two sources define")
+            .Given({{"a.c", "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
+                    {"b.c", "#include <stdio.h>\n\nstatic int helper(void)\n{\n    return 2;\n}\n"
+                            "int b(void) { return helper(); }\n"},
+                    {"c.c", "static int helper;\n"}})
+            .Run({"-q", "--suggest", "-i", "a.c", "b.c", "c.c"})
+            .Prints("a.c: every source is a C source: --out-source-ext c\n"
+                    "b.c:3: defines the file-local name helper, and a.c:1 defines it too: no "
+                    "option handles this\n"
+                    "twofold -q -i a.c b.c c.c --out-source-ext c\n")
+            .Exits(1)
+            .WritesNothing(),
+    };
+}
+
 class SuggestCompile : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(SuggestCompile, Run) {
     RunAndCheck(TWOFOLD_BINARY, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(FakeCompiler, SuggestCompile, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<ToolCase>& info) {
-                             return TestNameOf(info.param.name);
-                         });
+std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
+    return TestNameOf(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(FakeCompiler, SuggestCompile, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Problems, SuggestCompile, ::testing::ValuesIn(ProblemCases()), CaseName);
 
 }  // namespace
