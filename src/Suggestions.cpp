@@ -30,8 +30,7 @@ std::optional<Fatal> Suggestions::Run(const Options& options,
     }
     const Trial final = Trial::Of(state.Current());
     if (final.reached != Trial::Reached::ORDERED) {
-        state.Problem("twofold",
-                      "the suggested command line still fails with \"" + final.failure + "\"");
+        state.Problem("twofold", "the suggested command line still fails with " + final.Failure());
     } else if (!options.noCompile && state.Problems().empty()) {
         CompileLoop::Run(state, options.quiet);
     }

@@ -47,6 +47,8 @@ Trial AngleIncludesRule::Load(SuggestState& state, Trial trial) const {
         angle = Trial::Of(withAngle);
     }
     if (angle.reached < trial.reached) {
+        state.Problem(found->place, found->why + ", and following angle includes fails with " +
+                                        angle.Failure());
         return trial;
     }
     state.Add(std::move(*found));

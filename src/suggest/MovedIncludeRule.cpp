@@ -26,8 +26,34 @@ std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t
 // The value each macro is given, and where.
 using MacroValues = std::vector<std::pair<std::string, std::string>>;
 
+// Whether the directive at `line` stands inside a conditional block other than the file's
+// include guard: another branch may give the macro another value.
+bool InCondition(const CodeFacts& facts, std::size_t line) {
+    std::size_t depth = 0;
+    bool guard = facts.GuardDefineLine() != 0;
+    for (const CodeDirective& directive : facts.Directives()) {
+        if (directive.line >= line) {
+            break;
+        }
+        if (directive.name == "if" || directive.name == "ifdef" || directive.name == "ifndef") {
+            if (guard) {
+                guard = false;
+            } else {
+                ++depth;
+            }
+        } else if (directive.name == "endif" && depth > 0) {
+            --depth;
+        }
+    }
+    return depth > 0;
+}
+
 void Macros(SuggestState& state, const File& file, std::size_t line, const File& moved,
             CodeBase& code, MacroValues& values) {
+    // Inlined, the header is expanded below the file's #define as the compiler reads it.
+    if (state.Inlined(code.PatternFor(moved))) {
+        return;
+    }
     for (const CodeBase::MacroChange& change : code.ChangesBefore(file, line)) {
         const File* reader = code.Reader(moved, change.name);
         if (reader == nullptr) {
@@ -39,6 +65,17 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
                                 reader->path.ToString() + " tests it";
         if (change.undef || change.complex) {
             state.Inline(file, line, why, moved, code);
+            continue;
+        }
+        // A value chosen by #ifdef/#else: a -D would fix one branch for every build.
+        if (InCondition(code.Facts(file), change.line)) {
+            state.Inline(file, line, why + ", with a value chosen under a condition", moved, code);
+            continue;
+        }
+        // A switch that turns the header into an implementation: given with -D, the merged
+        // header would define its functions in every file that includes it.
+        if (!code.Facts(*reader).OutOfLineDefinitions().empty()) {
+            state.Inline(file, line, why + " to define its functions", moved, code);
             continue;
         }
         const auto given = std::find_if(values.begin(), values.end(),

@@ -515,7 +515,8 @@ std::vector<ToolCase> SuggestCases() {
             .Prints("a.cpp:1: defines LEVEL before including h.h, and h.h tests it: -D LEVEL=1\n"
                     "b.cpp:1: gives LEVEL another value than -D LEVEL=1: no option handles this\n"
                     "twofold: the suggested command line still fails with \"Fail! Header include "
-                    "cycle! Path: x.h\": no option handles this\n"
+                    "cycle! Path: x.h\" (x.h:1 includes y.h, y.h:1 includes x.h): no option "
+                    "handles this\n"
                     "twofold -i a.cpp b.cpp c.cpp -D LEVEL=1\n")
             .Complains("")
             .Exits(1)

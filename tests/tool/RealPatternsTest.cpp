@@ -798,6 +798,67 @@ int main(void) {
             .Without({"--out-source-ext", "c", "--inline", "defs.h"}, FaultStage::Compile,
                      "unknown type name"),
 
+        // -D N=TESTN would pick the first branch for every build, and the wrong table.
+        PatternCase("a value chosen by ifdef before an include keeps the header where it is")
+            .Given({{"tab.h", R"(#pragma once
+#if N == 5
+static const int kTable[] = {1, 2, 3, 4, 5};
+#else
+static const int kTable[] = {9};
+#endif
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#ifdef TESTN
+#define N TESTN
+#else
+#define N 5
+#endif
+#include "tab.h"
+int main() { std::printf("%d\n", static_cast<int>(sizeof kTable / sizeof kTable[0])); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "tab.h"})
+            .Prints("5\n")
+            .Without({"-D", "N=TESTN"}, FaultStage::Compile, "TESTN"),
+
+        // Given with -D, the switch would make the merged header define the functions in every
+        // file that includes it: here a program built against the merged library.
+        PatternCase("an implementation switch before an include inlines the header")
+            .Given({{"hash.h", R"(#ifndef HASH_H
+#define HASH_H
+unsigned hash3(unsigned x);
+#endif
+#if defined(HASH_IMPLEMENTATION) && !defined(HASH_DONE)
+#define HASH_DONE
+unsigned hash3(unsigned x) { return x * 3u; }
+#endif
+)"},
+                    {"lib.h", R"(#ifndef LIB_H
+#define LIB_H
+#include "hash.h"
+unsigned hash_twice(unsigned x);
+#endif
+)"},
+                    {"lib.c", R"(#include "lib.h"
+unsigned hash_twice(unsigned x) { return 2u * hash3(x); }
+)"},
+                    {"hash.c", R"(#define HASH_IMPLEMENTATION
+#include "hash.h"
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%u\n", hash_twice(7u));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "hash.c"}, {"--inline", "hash.h", "--out-source-ext", "c"})
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "."})
+            .CompiledWith(kC)
+            .Prints("42\n")
+            .Without({"-D", "HASH_IMPLEMENTATION=", "--out-source-ext", "c"}, FaultStage::Compile,
+                     "multiple definition of"),
+
         // Nothing but the compiler shows the need: the source's own type is what the header
         // uses, and a source's code is no header code the moved header could be checked for.
         PatternCase("a header that a source includes after declaring its type expands there")
