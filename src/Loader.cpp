@@ -261,7 +261,14 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
                 const auto expanding =
                     std::find_if(walks.begin(), walks.end(),
                                  [included](const Walk& open) { return open.file == included; });
-                if (expanding != walks.end()) {
+                // A header reached from the inline file's text that includes it again has
+                // its own place in the merge, where the file's text is expanded once more (its
+                // guard, if any, then keeps it out); only a chain of inline files is a cycle.
+                const bool throughHeader =
+                    expanding != walks.end() &&
+                    std::any_of(expanding + 1, walks.end(),
+                                [](const Walk& open) { return open.file->type != INLINE; });
+                if (expanding != walks.end() && !throughHeader) {
                     std::vector<const File*> open;
                     for (const Walk& waiting : walks) {
                         open.push_back(waiting.file);

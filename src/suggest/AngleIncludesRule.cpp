@@ -5,6 +5,7 @@
 #include "File.h"
 #include "IncludeSearch.h"
 #include "LineScanner.h"
+#include "suggest/CycleRule.h"
 
 namespace {
 
@@ -39,12 +40,21 @@ Trial AngleIncludesRule::Load(SuggestState& state, Trial trial) const {
     Options withAngle = state.Current();
     SuggestState::Apply(withAngle, *found);
     Trial angle = Trial::Of(withAngle);
+    // A cycle through a file of a second build mode: inlined, it breaks.
+    std::optional<CycleRule::Break> broken = CycleRule::Find(withAngle, angle);
+    if (broken) {
+        angle = std::move(broken->trial);
+    }
     std::optional<Suggestion> exactToo;
     if (angle.reached < trial.reached && !state.Current().exactIncludes) {
         exactToo = Suggestion{found->place, "angle includes in comments would be followed too",
                               {"--exact-includes"}, {}, {}};
         SuggestState::Apply(withAngle, *exactToo);
         angle = Trial::Of(withAngle);
+        broken = CycleRule::Find(withAngle, angle);
+        if (broken) {
+            angle = std::move(broken->trial);
+        }
     }
     if (angle.reached < trial.reached) {
         state.Problem(found->place, found->why + ", and following angle includes fails with " +
@@ -54,6 +64,9 @@ Trial AngleIncludesRule::Load(SuggestState& state, Trial trial) const {
     state.Add(std::move(*found));
     if (exactToo) {
         state.Add(std::move(*exactToo));
+    }
+    if (broken) {
+        state.Add(std::move(broken->suggestion));
     }
     return angle;
 }

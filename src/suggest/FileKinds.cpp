@@ -48,7 +48,9 @@ bool FileKinds::IsStandardHeader(std::string_view name) {
 bool FileKinds::OptionalAt(const std::string& path, std::size_t line) {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const ScanResult scan = LineScanner::Scan(text);
+    ScanOptions exact;
+    exact.mode = IncludeMode::EXACT;
+    const ScanResult scan = LineScanner::Scan(text, exact);
     return std::any_of(scan.includes.begin(), scan.includes.end(),
                        [line](const IncludeRecord& include) {
                            const IncludeContext& context = include.context;

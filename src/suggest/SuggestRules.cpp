@@ -3,6 +3,7 @@
 #include "suggest/AbsentIncludeRule.h"
 #include "suggest/AngleIncludesRule.h"
 #include "suggest/CSourceRule.h"
+#include "suggest/CycleRule.h"
 #include "suggest/ExactIncludesRule.h"
 #include "suggest/ExtensionRule.h"
 #include "suggest/MovedIncludeRule.h"
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
     rules.push_back(std::make_unique<AbsentIncludeRule>());
+    rules.push_back(std::make_unique<CycleRule>());
     // The code, loaded with every option found so far.
     rules.push_back(std::make_unique<MovedIncludeRule>());
     rules.push_back(std::make_unique<PrivateDefinitionsRule>());

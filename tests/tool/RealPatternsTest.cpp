@@ -859,6 +859,44 @@ int main(void) {
             .Without({"-D", "HASH_IMPLEMENTATION=", "--out-source-ext", "c"}, FaultStage::Compile,
                      "multiple definition of"),
 
+        // Built header-only, the header includes the definitions; built compiled, the
+        // definitions include the header. Inlined, the definitions file closes no cycle.
+        PatternCase("a library built header-only or compiled merges with its definitions inlined")
+            .Given({{"include/lib/a.h", R"(#ifndef LIB_A_H
+#define LIB_A_H
+#ifdef LIB_HEADER_ONLY
+#define LIB_API inline
+#else
+#define LIB_API
+#endif
+LIB_API int twice(int x);
+#ifdef LIB_HEADER_ONLY
+#include <lib/a-inl.h>
+#endif
+#endif
+)"},
+                    {"include/lib/a-inl.h", R"(#ifndef LIB_A_INL_H
+#define LIB_A_INL_H
+#ifndef LIB_HEADER_ONLY
+#include <lib/a.h>
+#endif
+LIB_API int twice(int x) { return 2 * x; }
+#endif
+)"},
+                    {"src/a.cpp", R"(#include <lib/a-inl.h>
+)"},
+                    {"src/main.cpp", R"(#include <cstdio>
+#include <lib/a.h>
+int main() { std::printf("%d\n", twice(21)); }
+)"}})
+            .Merge({"src/a.cpp", "src/main.cpp"},
+                   {"--angle-includes", "--inline", "a-inl.h", "-I", "include"})
+            .SuggestedFrom({"-I", "include"})
+            .OrdinaryFlags({"-I", "include"})
+            .Prints("42\n")
+            .Without({"--angle-includes", "-I", "include"}, FaultStage::Merge,
+                     "Fail! Header include cycle!"),
+
         // Nothing but the compiler shows the need: the source's own type is what the header
         // uses, and a source's code is no header code the moved header could be checked for.
         PatternCase("a header that a source includes after declaring its type expands there")
