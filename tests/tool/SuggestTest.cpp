@@ -117,6 +117,48 @@ std::vector<ToolCase> ProblemCases() {
                     "twofold -q -i a.c b.c c.c --out-source-ext c\n")
             .Exits(1)
             .WritesNothing(),
+
+        // In one order the merge fails to compile; in the other COPY silently becomes 1.
+        ToolCase("suggest names a header's macro that another header's enumerator is named like")
+            .Given({{"g.h", "#ifndef G_H\n#define G_H\n#define COPY 1\nint g(int m);\n#endif\n"},
+                    {"i.h", "#ifndef I_H\n#define I_H\ntypedef enum {\n    HEAD = 10,\n    COPY,\n"
+                            "    DONE\n} mode;\nint i(mode m);\n#endif\n"},
+                    {"k.h", "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
+                            "#endif\nenum { COPY_NOT };\n#endif\n"},
+                    {"g.cpp", "#include \"g.h\"\nint g(int m) { return m == COPY; }\n"},
+                    {"i.cpp", "#include \"i.h\"\n#include \"k.h\"\nint i(mode m) { return m == COPY; }\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "-i", "g.cpp", "i.cpp"})
+            .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
+                    "option handles this\n"
+                    "twofold -q --no-compile -i g.cpp i.cpp\n")
+            .Exits(1)
+            .WritesNothing(),
+
+        // Following <lib/b.h> closes a cycle that no include under a condition could open.
+        ToolCase("suggest names angle includes that close a cycle with its include lines")
+            .Given({{"include/lib/a.h", "#pragma once\n#include <lib/b.h>\n"},
+                    {"include/lib/b.h", "#pragma once\n#include \"a.h\"\n"},
+                    {"main.cpp", "#include \"include/lib/a.h\"\n"}})
+            .Run({"-q", "--suggest", "-I", "include", "-i", "main.cpp"})
+            .Prints("include/lib/a.h:2: includes <lib/b.h>, which is include/lib/b.h, and "
+                    "following angle includes fails with \"Fail! Header include cycle! Path: "
+                    "include/lib/a.h\" (include/lib/a.h:2 includes include/lib/b.h, "
+                    "include/lib/b.h:2 includes include/lib/a.h): no option handles this\n"
+                    "twofold -q -I include -i main.cpp\n")
+            .Exits(1)
+            .WritesNothing(),
+    };
+}
+
+// Options the analyses choose, or leave out, without a compiler.
+std::vector<ToolCase> ChoiceCases() {
+    return {
+        ToolCase("suggest gives no -D for a header that is inlined already")
+            .Given({{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
+                    {"core.cpp", "#define LIB_CORE\n#include \"lib.h\"\nint core() { return 1; }\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "--inline", "lib.h", "-i", "core.cpp"})
+            .Prints("twofold -q --no-compile --inline lib.h -i core.cpp\n")
+            .WritesNothing(),
     };
 }
 
@@ -132,5 +174,6 @@ std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(FakeCompiler, SuggestCompile, ::testing::ValuesIn(Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Problems, SuggestCompile, ::testing::ValuesIn(ProblemCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Choices, SuggestCompile, ::testing::ValuesIn(ChoiceCases()), CaseName);
 
 }  // namespace
