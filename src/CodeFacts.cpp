@@ -48,8 +48,30 @@ bool ExcludesFileLocal(std::string_view text) {
     return words.count(text) != 0;
 }
 
+// The name of the class, struct, union or enum that the statement from `start` to its
+// opening brace at `brace` defines, or empty.
+std::string_view TypeDefined(const std::vector<CodeToken>& tokens, std::size_t start,
+                             std::size_t brace) {
+    for (std::size_t at = start; at + 1 < brace; ++at) {
+        const std::string_view word = tokens[at].text;
+        if (word == "struct" || word == "class" || word == "union" || word == "enum") {
+            std::size_t name = at + 1;
+            if (word == "enum" && (tokens[name].text == "class" || tokens[name].text == "struct")) {
+                ++name;
+            }
+            return name < brace && tokens[name].kind == CodeToken::Kind::IDENTIFIER
+                       ? tokens[name].text
+                       : std::string_view();
+        }
+        if (word == "(" || word == "=" || word == "typedef") {
+            return {};
+        }
+    }
+    return {};
+}
+
 // What a brace opened.
-enum class Brace { EXTERN_C, NAMESPACE, OTHER };
+enum class Brace { EXTERN_C, NAMESPACE, ANONYMOUS_NAMESPACE, OTHER };
 
 // Follows the braces of a token stream: what each open brace opened.
 class BraceStack {
@@ -69,6 +91,8 @@ public:
     std::size_t NotExternC() const { return open_.size() - Count(Brace::EXTERN_C); }
     // Namespaces and extern "C" blocks leave declarations at file level.
     bool AtFileLevel() const { return Count(Brace::OTHER) == 0; }
+    // What an unnamed namespace declares is the file's own, as a static name is.
+    bool InAnonymousNamespace() const { return Count(Brace::ANONYMOUS_NAMESPACE) != 0; }
 
 private:
     static Brace Opened(const std::vector<CodeToken>& tokens, std::size_t at) {
@@ -77,7 +101,10 @@ private:
             Is(tokens[at - 2], "extern")) {
             return Brace::EXTERN_C;
         }
-        // "namespace {", "namespace a {", "namespace a::b {", "inline namespace a {".
+        if (at >= 1 && Is(tokens[at - 1], "namespace")) {
+            return Brace::ANONYMOUS_NAMESPACE;
+        }
+        // "namespace a {", "namespace a::b {", "inline namespace a {".
         for (std::size_t back = at; back > 0; --back) {
             const CodeToken& before = tokens[back - 1];
             if (Is(before, "namespace")) {
@@ -441,6 +468,14 @@ std::vector<CodeFacts::Definition> CodeFacts::Definitions(bool fileLocal) const 
                 --parens;
             } else if (Is(piece, "=") && parens == 0 && assign == 0) {
                 assign = part;
+            }
+        }
+        local = local || braces.InAnonymousNamespace();
+        // A class, struct, union or enum that an unnamed namespace defines.
+        if (fileLocal && Is(token, "{") && braces.InAnonymousNamespace() && !typedefNames) {
+            const std::string_view type = TypeDefined(tokens_, statementStart, at);
+            if (!type.empty()) {
+                found.push_back({type, tokens_[statementStart].line});
             }
         }
         excluded = excluded || (fileLocal && !local);

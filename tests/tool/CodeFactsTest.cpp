@@ -104,9 +104,13 @@ TEST(CodeFactsTest, FileLocalDefinitionsAreTheStaticFunctionsAndVariables) {
         "static int declared(int);\n"
         "struct S { static int count; static int m() { return 0; } };\n"
         "extern \"C\" {\nstatic int inC(void) { return 5; }\n}\n"
-        "int f(void) { static int calls = 0; return ++calls; }\n");
+        "int f(void) { static int calls = 0; return ++calls; }\n"
+        "namespace {\nconstexpr char kDigits[] = \"0123\";\nstd::string Quote(int x) { return {}; }\n"
+        "struct Trial { int n; };\nenum class Kind { A };\nint declaredOnly(int);\n}\n"
+        "namespace named {\nint shared2 = 1;\n}\n");
     EXPECT_EQ(Names(facts.FileLocalDefinitions()),
-              (std::vector<std::string>{"helper", "fast", "limit", "table", "inC"}));
+              (std::vector<std::string>{"helper", "fast", "limit", "table", "inC", "kDigits",
+                                        "Quote", "Trial", "Kind"}));
 }
 
 }  // namespace
