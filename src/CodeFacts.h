@@ -58,8 +58,9 @@ public:
         std::size_t line = 0;
     };
     std::vector<Definition> OutOfLineDefinitions() const;
-    // Functions and variables defined static at file level: merged into one source, two
-    // files' definitions of one name collide.
+    // Functions and variables defined static at file level, and the functions, variables and
+    // types an unnamed namespace defines: merged into one source, two files' definitions of
+    // one name collide.
     std::vector<Definition> FileLocalDefinitions() const;
 
     // The identifiers of a directive's text, comments and literals left out.
