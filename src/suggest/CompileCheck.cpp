@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +109,23 @@ std::string CompileError::Place() const {
         return "twofold";
     }
     return line == 0 ? file : file + ":" + std::to_string(line);
+}
+
+std::string CompileError::DefinedTwice() const {
+    const std::string lead = "multiple definition of ";
+    if (text.rfind(lead, 0) != 0) {
+        return {};
+    }
+    const auto identifier = [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_' || ch == ':';
+    };
+    std::string name = text.substr(lead.size());
+    name = name.substr(0, name.find('('));
+    const auto first = std::find_if(name.begin(), name.end(), identifier);
+    const auto last = std::find_if_not(first, name.end(), identifier);
+    name = std::string(first, last);
+    const std::size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
 std::optional<CompileError> CompileCheck::FirstError(std::string_view output, std::size_t& count) {

@@ -17,6 +17,9 @@ struct CompileError {
 
     // "FILE:LINE", or "twofold" when the compiler names no file.
     std::string Place() const;
+    // The plain name of the linker's "multiple definition of `ns::name(int)'" (its quotes
+    // follow the locale), or empty for another error.
+    std::string DefinedTwice() const;
     bool operator==(const CompileError& other) const {
         return file == other.file && line == other.line && text == other.text;
     }

@@ -101,6 +101,19 @@ std::vector<std::vector<std::string>> Candidates(const SuggestState& state,
             }
         }
     }
+    // A definition made twice that the linker names: the headers that define it, inlined,
+    // define it only in the sources that include them.
+    const std::string name = error.DefinedTwice();
+    if (trial.loaded && !name.empty()) {
+        CodeBase code(*trial.loaded);
+        for (const HeaderFile* header : trial.loaded->files.GetAllHeaderFiles()) {
+            for (const CodeFacts::Definition& definition : code.Facts(*header).OutOfLineDefinitions()) {
+                if (definition.name == name) {
+                    InlineCandidate(candidates, state, *header, code);
+                }
+            }
+        }
+    }
     // An include line the compiler cannot follow from the merged pair.
     if (error.text.find("No such file or directory") != std::string::npos) {
         if (!state.Current().exactIncludes) {

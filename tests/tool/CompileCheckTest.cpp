@@ -64,4 +64,19 @@ TEST(CompileCheck, TakesTheFirstErrorAtItsPlaceAndCountsThemAll) {
     EXPECT_EQ(count, 0u);
 }
 
+TEST(CompileCheck, NamesWhatTheLinkerFoundDefinedTwice) {
+    const struct {
+        std::string text;
+        std::string name;
+    } rows[] = {
+        {"multiple definition of `twice'", "twice"},
+        {"multiple definition of \u2018twice\u2019", "twice"},
+        {"multiple definition of `lib::detail::twice(int)'", "twice"},
+        {"'Point' was not declared in this scope", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ((CompileError{"", 0, row.text}).DefinedTwice(), row.name) << row.text;
+    }
+}
+
 }  // namespace
