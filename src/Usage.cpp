@@ -118,7 +118,8 @@ Exit status:
   0    the outputs were written (an included file that cannot be opened or
        read is reported and merged as empty), or help, version or list was
        printed
-  1    --suggest found a problem that no option handles
+  1    --suggest found a problem that no option handles (the suggested
+       command line's merged pair not compiling or linking among them)
   14   --in is missing
   15   an option was given more values than it takes
   255  the run could not go on: an unknown option, a stray value, an option
