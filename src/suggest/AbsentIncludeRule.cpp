@@ -39,8 +39,11 @@ Trial AbsentIncludeRule::Load(SuggestState& state, Trial trial) const {
                                return keep.args == args;
                            });
         if (!again) {
-            keeps.push_back({SuggestState::Place(*failure.includer, failure.includeLine), why,
-                             std::move(args), {}, {}});
+            keeps.push_back({SuggestState::Place(*failure.includer, failure.includeLine),
+                             why,
+                             std::move(args),
+                             {},
+                             {}});
         }
     }
     if (keeps.empty()) {

@@ -17,10 +17,12 @@ std::optional<Suggestion> FirstAngleInclude(const SuggestState& state, const Loa
         for (const IncludeRecord& include : LineScanner::Scan(file->text.View(), exact).includes) {
             std::optional<Waypath::Path> path;
             if (include.angle && (path = search.FindInFolders(include.name))) {
-                return Suggestion{SuggestState::Place(*file, include.rawLine),
-                                  "includes <" + std::string(include.name) + ">, which is " +
-                                      path->ToString(),
-                                  {"--angle-includes"}, {}, {}};
+                return Suggestion{
+                    SuggestState::Place(*file, include.rawLine),
+                    "includes <" + std::string(include.name) + ">, which is " + path->ToString(),
+                    {"--angle-includes"},
+                    {},
+                    {}};
             }
         }
     }
@@ -47,8 +49,11 @@ Trial AngleIncludesRule::Load(SuggestState& state, Trial trial) const {
     }
     std::optional<Suggestion> exactToo;
     if (angle.reached < trial.reached && !state.Current().exactIncludes) {
-        exactToo = Suggestion{found->place, "angle includes in comments would be followed too",
-                              {"--exact-includes"}, {}, {}};
+        exactToo = Suggestion{found->place,
+                              "angle includes in comments would be followed too",
+                              {"--exact-includes"},
+                              {},
+                              {}};
         SuggestState::Apply(withAngle, *exactToo);
         angle = Trial::Of(withAngle);
         broken = CycleRule::Find(withAngle, angle);
@@ -57,8 +62,8 @@ Trial AngleIncludesRule::Load(SuggestState& state, Trial trial) const {
         }
     }
     if (angle.reached < trial.reached) {
-        state.Problem(found->place, found->why + ", and following angle includes fails with " +
-                                        angle.Failure());
+        state.Problem(found->place,
+                      found->why + ", and following angle includes fails with " + angle.Failure());
         return trial;
     }
     state.Add(std::move(*found));

@@ -11,7 +11,10 @@ void CSourceRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& 
             return s->path.GetExtension() == "c";
         });
     if (allC && !state.Given("--out-source-ext") && state.Current().outSourceExtension != "c") {
-        state.Add({sources.front()->path.ToString(), "every source is a C source",
-                   {"--out-source-ext", "c"}, {}, {}});
+        state.Add({sources.front()->path.ToString(),
+                   "every source is a C source",
+                   {"--out-source-ext", "c"},
+                   {},
+                   {}});
     }
 }

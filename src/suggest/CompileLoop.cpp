@@ -26,7 +26,8 @@ void InlineCandidate(std::vector<std::vector<std::string>>& candidates, const Su
                      const File& file, const CodeBase& code) {
     const std::string pattern = code.PatternFor(file);
     const std::vector<std::string>& inlined = state.Current().inlinePatterns;
-    if (file.type != SOURCE && std::find(inlined.begin(), inlined.end(), pattern) == inlined.end()) {
+    if (file.type != SOURCE &&
+        std::find(inlined.begin(), inlined.end(), pattern) == inlined.end()) {
         AddCandidate(candidates, state, {"--inline", pattern});
     }
 }
@@ -80,8 +81,9 @@ std::vector<std::vector<std::string>> Candidates(const SuggestState& state,
                 continue;
             }
             InlineCandidate(candidates, state, file, code);
-            const std::vector<const File*> includers =
-                file.type == SOURCE ? std::vector<const File*>() : HeaderIncluders(*trial.loaded, file);
+            const std::vector<const File*> includers = file.type == SOURCE
+                                                           ? std::vector<const File*>()
+                                                           : HeaderIncluders(*trial.loaded, file);
             for (const File* includer : includers) {
                 InlineCandidate(candidates, state, *includer, code);
             }
@@ -107,7 +109,8 @@ std::vector<std::vector<std::string>> Candidates(const SuggestState& state,
     if (trial.loaded && !name.empty()) {
         CodeBase code(*trial.loaded);
         for (const HeaderFile* header : trial.loaded->files.GetAllHeaderFiles()) {
-            for (const CodeFacts::Definition& definition : code.Facts(*header).OutOfLineDefinitions()) {
+            for (const CodeFacts::Definition& definition :
+                 code.Facts(*header).OutOfLineDefinitions()) {
                 if (definition.name == name) {
                     InlineCandidate(candidates, state, *header, code);
                 }
@@ -186,11 +189,12 @@ private:
 void CompileLoop::Run(SuggestState& state, bool quiet) {
     const std::vector<std::string> compiler = CompilerCommand::Chosen(state.Current());
     if (compiler.empty() || !CompilerCommand::Found(compiler.front())) {
-        const std::string name = compiler.empty() ? state.Current().compiler.value_or("")
-                                                  : compiler.front();
+        const std::string name =
+            compiler.empty() ? state.Current().compiler.value_or("") : compiler.front();
         Console::Warning("twofold",
-                         "no compiler \"" + name + "\" found; the suggested command line is "
-                         "not compiled",
+                         "no compiler \"" + name +
+                             "\" found; the suggested command line is "
+                             "not compiled",
                          "");
         return;
     }
@@ -211,10 +215,12 @@ void CompileLoop::Run(SuggestState& state, bool quiet) {
             const std::string option = Joined(args);
             lines.Start(trials, option);
             Options with = state.Current();
-            const Suggestion suggestion{outcome.first->Place(),
-                                        "the merged pair fails with \"" + outcome.first->text +
-                                            "\"",
-                                        args, {}, {}};
+            const Suggestion suggestion{
+                outcome.first->Place(),
+                "the merged pair fails with \"" + outcome.first->text + "\"",
+                args,
+                {},
+                {}};
             SuggestState::Apply(with, suggestion);
             const CompileOutcome tried = check.Try(with);
             lines.Done(trials, option, tried);
@@ -231,8 +237,9 @@ void CompileLoop::Run(SuggestState& state, bool quiet) {
     }
     if (!outcome.compiled) {
         const CompileError& error = *outcome.first;
-        state.Problem(error.Place(), std::string(error.file.empty() ? "the merged pair does not link: "
-                                                                    : "the merged pair does not compile: ") +
-                                         error.text);
+        state.Problem(error.Place(),
+                      std::string(error.file.empty() ? "the merged pair does not link: "
+                                                     : "the merged pair does not compile: ") +
+                          error.text);
     }
 }

@@ -27,8 +27,9 @@ std::optional<CycleRule::Break> CycleRule::Find(const Options& options, const Tr
             const std::string step = "Fail! Cycle: " + file->path.ToString() + " includes " +
                                      target->path.ToString() + "\n";
             const bool onCycle = lines.find(step) != std::string::npos;
-            const bool known = std::any_of(steps.begin(), steps.end(),
-                                           [target](const Step& seen) { return seen.header == target; });
+            const bool known = std::any_of(steps.begin(), steps.end(), [target](const Step& seen) {
+                return seen.header == target;
+            });
             if (onCycle && !known) {
                 steps.push_back({target, SuggestState::Place(*file, include.rawLine)});
             }
@@ -51,7 +52,9 @@ std::optional<CycleRule::Break> CycleRule::Find(const Options& options, const Tr
                               "includes " + step.header->path.ToString() +
                                   ", which is on a header include cycle (" + trial.CycleLines() +
                                   ")",
-                              {"--inline", code.PatternFor(*step.header)}, {}, {}};
+                              {"--inline", code.PatternFor(*step.header)},
+                              {},
+                              {}};
         Options with = options;
         SuggestState::Apply(with, suggestion);
         Trial broken = Trial::Of(with);

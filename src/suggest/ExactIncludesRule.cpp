@@ -40,8 +40,8 @@ void Differences(const LoadResult& loaded, std::vector<Difference>& defaultOnly,
         }
         for (const IncludeRecord& include : scan.includes) {
             if (!lineIn(file->scan.includes, include.rawLine, include.angle)) {
-                exactOnly.push_back(
-                    {file.get(), nullptr, include.rawLine, std::string(include.name), include.angle});
+                exactOnly.push_back({file.get(), nullptr, include.rawLine,
+                                     std::string(include.name), include.angle});
             }
         }
     }
@@ -78,7 +78,9 @@ std::optional<Suggestion> Reason(const SuggestState& state, const Trial& trial) 
                 return Suggestion{SuggestState::Place(*line.file, line.line),
                                   "an include line in a comment, a string or #if 0 makes "
                                   "a header include cycle",
-                                  {"--exact-includes"}, {}, {}};
+                                  {"--exact-includes"},
+                                  {},
+                                  {}};
             }
         }
     }
@@ -90,7 +92,9 @@ std::optional<Suggestion> Reason(const SuggestState& state, const Trial& trial) 
                 return Suggestion{SuggestState::Place(*line.file, line.line),
                                   "an include line in a comment, a string or #if 0 names "
                                   "a file that cannot be opened",
-                                  {"--exact-includes"}, {}, {}};
+                                  {"--exact-includes"},
+                                  {},
+                                  {}};
             }
         }
     }
@@ -101,7 +105,9 @@ std::optional<Suggestion> Reason(const SuggestState& state, const Trial& trial) 
             FileKinds::Exists(search.Resolve(line.file->directory, line.name).ToString())) {
             return Suggestion{SuggestState::Place(*line.file, line.line),
                               "an include line with blanks after the hash is not followed",
-                              {"--exact-includes"}, {}, {}};
+                              {"--exact-includes"},
+                              {},
+                              {}};
         }
     }
     return std::nullopt;
@@ -121,8 +127,7 @@ Trial ExactIncludesRule::Load(SuggestState& state, Trial trial) const {
     SuggestState::Apply(withExact, *reason);
     Trial exact = Trial::Of(withExact);
     std::optional<Suggestion> keep;
-    if (exact.loaded &&
-        exact.failure.rfind("Fail! Header file includes a source file!", 0) == 0) {
+    if (exact.loaded && exact.failure.rfind("Fail! Header file includes a source file!", 0) == 0) {
         keep = KeepIncludedSource(*exact.loaded);
         if (keep) {
             SuggestState::Apply(withExact, *keep);

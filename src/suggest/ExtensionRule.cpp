@@ -15,9 +15,8 @@ Trial ExtensionRule::Load(SuggestState& state, Trial trial) const {
         const Loader::UnknownFile& unknown = *trial.unknown;
         const std::string path = unknown.path.ToString();
         const std::string extension = unknown.path.GetExtension();
-        const std::string place = unknown.includer.empty()
-                                      ? path
-                                      : unknown.includer + ":" + std::to_string(unknown.line);
+        const std::string place =
+            unknown.includer.empty() ? path : unknown.includer + ":" + std::to_string(unknown.line);
         Suggestion suggestion{place, "", {}, {}, {}};
         const bool input = unknown.includer.empty();
         if (input && !FileKinds::IsSource(extension)) {
@@ -32,8 +31,8 @@ Trial ExtensionRule::Load(SuggestState& state, Trial trial) const {
                              (source ? "source" : "header") + " whose extension is in no list";
             suggestion.args = {option};
             if (!state.Given(option)) {
-                const std::vector<std::string>& list = source ? state.Current().sourceExtensions
-                                                              : state.Current().headerExtensions;
+                const std::vector<std::string>& list =
+                    source ? state.Current().sourceExtensions : state.Current().headerExtensions;
                 suggestion.args.insert(suggestion.args.end(), list.begin(), list.end());
             }
             suggestion.args.push_back(extension);

@@ -102,7 +102,9 @@ void SourceOrder(SuggestState& state, const File& file, std::size_t line, const 
     }
     state.Add({SuggestState::Place(file, line),
                "includes the source " + earlier + ", which is merged after it",
-               {"name " + earlier + " before " + later + " in --in"}, earlier, later});
+               {"name " + earlier + " before " + later + " in --in"},
+               earlier,
+               later});
 }
 
 }  // namespace
@@ -145,9 +147,10 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
                                     })) {
                         break;
                     }
-                    state.Inline(file, line,
-                                 "reads " + movedPath + " a second time, which has no include guard",
-                                 moved, code);
+                    state.Inline(
+                        file, line,
+                        "reads " + movedPath + " a second time, which has no include guard", moved,
+                        code);
                     break;
                 case Move::Kind::SOURCE_APART:
                     if (code.Before(file, moved)) {

@@ -22,13 +22,14 @@ void RenamingRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase&
             state.Add({SuggestState::Place(header, renaming.change.line),
                        "defines " + name + ", a name that " + source.path.ToString() +
                            " declares without reaching " + header.path.ToString(),
-                       std::move(args), {}, {}});
+                       std::move(args),
+                       {},
+                       {}});
         }
         const auto& sources = loaded.files.GetAllSourceFiles();
-        const auto first =
-            std::find_if(sources.begin(), sources.end(), [&code, &header](const SourceFile* other) {
-                return code.Reaches(*other, header);
-            });
+        const auto first = std::find_if(
+            sources.begin(), sources.end(),
+            [&code, &header](const SourceFile* other) { return code.Reaches(*other, header); });
         for (const CodeBase::Renamed& renamed : renaming.renamed) {
             if (first != sources.end() && code.Before(**first, *renamed.source)) {
                 state.MergedBefore(*renamed.source, **first,

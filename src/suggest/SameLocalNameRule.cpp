@@ -6,8 +6,7 @@
 
 #include "File.h"
 
-void SameLocalNameRule::Look(SuggestState& state, const LoadResult& loaded,
-                             CodeBase& code) const {
+void SameLocalNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
     // The first place of each name, and the names already reported.
     std::unordered_map<std::string_view, std::pair<const File*, std::size_t>> first;
     std::unordered_set<std::string_view> reported;

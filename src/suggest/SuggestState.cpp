@@ -72,8 +72,8 @@ void SuggestState::Problem(std::string place, std::string why) {
     problems_.push_back({std::move(place), std::move(why), {}, {}, {}});
 }
 
-void SuggestState::Inline(const File& file, std::size_t line, std::string why,
-                          const File& target, CodeBase& code) {
+void SuggestState::Inline(const File& file, std::size_t line, std::string why, const File& target,
+                          CodeBase& code) {
     std::vector<std::string> args = {"--inline", code.PatternFor(target)};
     if (!Suggested(args)) {
         Add({Place(file, line), std::move(why), std::move(args), {}, {}});
@@ -91,8 +91,11 @@ void SuggestState::MergedBefore(const File& earlier, const File& later, const st
         Problem(earlierPath, why);
         return;
     }
-    Add({earlierPath, why, {"name " + earlierPath + " before " + laterPath + " in --in"},
-         earlierPath, laterPath});
+    Add({earlierPath,
+         why,
+         {"name " + earlierPath + " before " + laterPath + " in --in"},
+         earlierPath,
+         laterPath});
 }
 
 std::vector<Waypath::Path> SuggestState::SearchFolders() const {
@@ -113,8 +116,7 @@ std::vector<std::string> SuggestState::CommandArguments() const {
     for (const Suggestion& suggestion : made_) {
         if (!suggestion.earlier.empty()) {
             args.erase(std::remove(args.begin(), args.end(), suggestion.earlier), args.end());
-            args.insert(std::find(args.begin(), args.end(), suggestion.later),
-                        suggestion.earlier);
+            args.insert(std::find(args.begin(), args.end(), suggestion.later), suggestion.earlier);
             continue;
         }
         args.insert(args.end(), suggestion.args.begin(), suggestion.args.end());

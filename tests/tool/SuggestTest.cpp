@@ -17,7 +17,8 @@ using namespace e2e;
 
 // Fails while use.h stands in the merged header: its use of Point must stay below wrap.h's
 // declaration.
-constexpr char kFailsWhileUseIsInHeader[] = R"(for arg; do case "$arg" in *merged.cpp) source="$arg";; esac; done
+constexpr char kFailsWhileUseIsInHeader[] =
+    R"(for arg; do case "$arg" in *merged.cpp) source="$arg";; esac; done
 if grep -q USE_MARK "${source%.cpp}.h"; then
   echo "In file included from use.h:1:" >&2
   echo "use.h:2:17: error: 'Point' was not declared in this scope" >&2
@@ -106,9 +107,11 @@ std::vector<ToolCase> Cases() {
 std::vector<ToolCase> ProblemCases() {
     return {
         ToolCase("suggest names both places of a file-local name that two sources define")
-            .Given({{"a.c", "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
-                    {"b.c", "#include <stdio.h>\n\nstatic int helper(void)\n{\n    return 2;\n}\n"
-                            "int b(void) { return helper(); }\n"},
+            .Given({{"a.c",
+                     "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
+                    {"b.c",
+                     "#include <stdio.h>\n\nstatic int helper(void)\n{\n    return 2;\n}\n"
+                     "int b(void) { return helper(); }\n"},
                     {"c.c", "static int helper;\n"}})
             .Run({"-q", "--suggest", "-i", "a.c", "b.c", "c.c"})
             .Prints("a.c: every source is a C source: --out-source-ext c\n"
@@ -121,12 +124,15 @@ std::vector<ToolCase> ProblemCases() {
         // In one order the merge fails to compile; in the other COPY silently becomes 1.
         ToolCase("suggest names a header's macro that another header's enumerator is named like")
             .Given({{"g.h", "#ifndef G_H\n#define G_H\n#define COPY 1\nint g(int m);\n#endif\n"},
-                    {"i.h", "#ifndef I_H\n#define I_H\ntypedef enum {\n    HEAD = 10,\n    COPY,\n"
-                            "    DONE\n} mode;\nint i(mode m);\n#endif\n"},
-                    {"k.h", "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
-                            "#endif\nenum { COPY_NOT };\n#endif\n"},
+                    {"i.h",
+                     "#ifndef I_H\n#define I_H\ntypedef enum {\n    HEAD = 10,\n    COPY,\n"
+                     "    DONE\n} mode;\nint i(mode m);\n#endif\n"},
+                    {"k.h",
+                     "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
+                     "#endif\nenum { COPY_NOT };\n#endif\n"},
                     {"g.cpp", "#include \"g.h\"\nint g(int m) { return m == COPY; }\n"},
-                    {"i.cpp", "#include \"i.h\"\n#include \"k.h\"\nint i(mode m) { return m == COPY; }\n"}})
+                    {"i.cpp",
+                     "#include \"i.h\"\n#include \"k.h\"\nint i(mode m) { return m == COPY; }\n"}})
             .Run({"-q", "--suggest", "--no-compile", "-i", "g.cpp", "i.cpp"})
             .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
                     "option handles this\n"
@@ -154,8 +160,9 @@ std::vector<ToolCase> ProblemCases() {
 std::vector<ToolCase> ChoiceCases() {
     return {
         ToolCase("suggest gives no -D for a header that is inlined already")
-            .Given({{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
-                    {"core.cpp", "#define LIB_CORE\n#include \"lib.h\"\nint core() { return 1; }\n"}})
+            .Given(
+                {{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
+                 {"core.cpp", "#define LIB_CORE\n#include \"lib.h\"\nint core() { return 1; }\n"}})
             .Run({"-q", "--suggest", "--no-compile", "--inline", "lib.h", "-i", "core.cpp"})
             .Prints("twofold -q --no-compile --inline lib.h -i core.cpp\n")
             .WritesNothing(),
