@@ -8,6 +8,7 @@
 #include "suggest/ExtensionRule.h"
 #include "suggest/MacroNameRule.h"
 #include "suggest/MovedIncludeRule.h"
+#include "suggest/OptionalHeaderRule.h"
 #include "suggest/PrivateDefinitionsRule.h"
 #include "suggest/RenamingRule.h"
 #include "suggest/SameLocalNameRule.h"
@@ -19,6 +20,7 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
     rules.push_back(std::make_unique<AbsentIncludeRule>());
+    rules.push_back(std::make_unique<OptionalHeaderRule>());
     rules.push_back(std::make_unique<CycleRule>());
     // The code, loaded with every option found so far.
     rules.push_back(std::make_unique<MovedIncludeRule>());

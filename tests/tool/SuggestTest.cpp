@@ -159,6 +159,30 @@ std::vector<ToolCase> ProblemCases() {
 // Options the analyses choose, or leave out, without a compiler.
 std::vector<ToolCase> ChoiceCases() {
     return {
+        // LIB_TRACE is a switch the build may turn on; __cplusplus is the compiler's, and
+        // LIB_FAST is defined by the code base itself.
+        ToolCase("suggest keeps a header included only under a switch that nothing defines")
+            .Given({{"a.h",
+                     "#pragma once\n#ifdef LIB_TRACE\n#include \"trace.h\"\n#endif\n"
+                     "#ifdef __cplusplus\n#include \"cxx.h\"\n#endif\n"
+                     "#if defined(LIB_FAST)\n#include \"fast.h\"\n#endif\n"
+                     "#ifdef LIB_TRACE\n#else\n#include \"plain.h\"\n#endif\n"},
+                    {"trace.h", "#pragma once\nint trace();\n"},
+                    {"cxx.h", "#pragma once\nint cxx();\n"},
+                    {"fast.h", "#pragma once\nint fast();\n"},
+                    {"plain.h", "#pragma once\nint plain();\n"},
+                    {"main.cpp",
+                     "#define LIB_FAST\n#include \"a.h\"\n"
+                     "#ifdef LIB_TRACE\n#include \"trace.h\"\n#endif\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "-i", "main.cpp"})
+            .Prints("main.cpp:4: includes trace.h only under #ifdef LIB_TRACE, which no file "
+                    "defines: "
+                    "--keep trace.h\n"
+                    "main.cpp:1: defines LIB_FAST before including a.h, and a.h tests it: -D "
+                    "LIB_FAST=\n"
+                    "twofold -q --no-compile -i main.cpp --keep trace.h -D LIB_FAST=\n")
+            .WritesNothing(),
+
         ToolCase("suggest gives no -D for a header that is inlined already")
             .Given(
                 {{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
