@@ -26,26 +26,67 @@ std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t
 // The value each macro is given, and where.
 using MacroValues = std::vector<std::pair<std::string, std::string>>;
 
-// Whether the directive at `line` stands inside a conditional block other than the file's
-// include guard: another branch may give the macro another value.
-bool InCondition(const CodeFacts& facts, std::size_t line) {
-    std::size_t depth = 0;
+// Whether the #define of `macro` at `line` stands inside a conditional block other than the
+// file's include guard and "#ifndef MACRO" (which only keeps it from being defined twice):
+// another branch may give the macro another value, or none.
+bool InCondition(const CodeFacts& facts, std::size_t line, std::string_view macro) {
+    // Per open block: whether it chooses (not the guard, not "#ifndef MACRO").
+    std::vector<bool> open;
     bool guard = facts.GuardDefineLine() != 0;
     for (const CodeDirective& directive : facts.Directives()) {
         if (directive.line >= line) {
             break;
         }
-        if (directive.name == "if" || directive.name == "ifdef" || directive.name == "ifndef") {
-            if (guard) {
-                guard = false;
-            } else {
-                ++depth;
-            }
-        } else if (directive.name == "endif" && depth > 0) {
-            --depth;
+        const std::string_view name = directive.name;
+        if (name == "if" || name == "ifdef" || name == "ifndef") {
+            const std::vector<std::string_view> words = CodeFacts::IdentifiersIn(directive.rest);
+            const bool onlyOnce =
+                guard ||
+                ((name == "ifndef" && words.size() == 1 && words.front() == macro) ||
+                 (name == "if" && words.size() == 2 && words.front() == "defined" &&
+                  words.back() == macro && directive.rest.find('!') != std::string_view::npos));
+            guard = false;
+            open.push_back(!onlyOnce);
+        } else if ((name == "else" || name == "elif") && !open.empty()) {
+            open.back() = true;
+        } else if (name == "endif" && !open.empty()) {
+            open.pop_back();
         }
     }
-    return depth > 0;
+    return std::find(open.begin(), open.end(), true) != open.end();
+}
+
+// Whether the file defines functions or variables (not inline, not static) inside a
+// conditional block that tests the macro: the macro switches its implementation on.
+bool SwitchesDefinitions(const CodeFacts& facts, std::string_view macro) {
+    struct Open {
+        std::size_t line = 0;
+        bool tests = false;
+    };
+    std::vector<Open> open;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (const CodeDirective& directive : facts.Directives()) {
+        const std::string_view name = directive.name;
+        const std::vector<std::string_view> words = CodeFacts::IdentifiersIn(directive.rest);
+        const bool tests = std::find(words.begin(), words.end(), macro) != words.end();
+        if (name == "if" || name == "ifdef" || name == "ifndef") {
+            open.push_back({directive.line, tests});
+        } else if (name == "elif" && !open.empty()) {
+            open.back().tests = open.back().tests || tests;
+        } else if (name == "endif" && !open.empty()) {
+            if (open.back().tests) {
+                ranges.emplace_back(open.back().line, directive.line);
+            }
+            open.pop_back();
+        }
+    }
+    const std::vector<CodeFacts::Definition> definitions = facts.OutOfLineDefinitions();
+    return std::any_of(
+        definitions.begin(), definitions.end(), [&ranges](const CodeFacts::Definition& definition) {
+            return std::any_of(ranges.begin(), ranges.end(), [&](const auto& range) {
+                return definition.line > range.first && definition.line < range.second;
+            });
+        });
 }
 
 void Macros(SuggestState& state, const File& file, std::size_t line, const File& moved,
@@ -68,13 +109,13 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
             continue;
         }
         // A value chosen by #ifdef/#else: a -D would fix one branch for every build.
-        if (InCondition(code.Facts(file), change.line)) {
+        if (InCondition(code.Facts(file), change.line, change.name)) {
             state.Inline(file, line, why + ", with a value chosen under a condition", moved, code);
             continue;
         }
         // A switch that turns the header into an implementation: given with -D, the merged
         // header would define its functions in every file that includes it.
-        if (!code.Facts(*reader).OutOfLineDefinitions().empty()) {
+        if (SwitchesDefinitions(code.Facts(*reader), change.name)) {
             state.Inline(file, line, why + " to define its functions", moved, code);
             continue;
         }

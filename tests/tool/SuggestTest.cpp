@@ -159,6 +159,17 @@ std::vector<ToolCase> ProblemCases() {
 // Options the analyses choose, or leave out, without a compiler.
 std::vector<ToolCase> ChoiceCases() {
     return {
+        // "#ifndef N / #define N 5" only gives a default: a plain -D, not the header inlined.
+        ToolCase("suggest gives -D for a macro defined unless defined already")
+            .Given({{"tab.h", "#pragma once\n#if N == 5\nint five();\n#endif\n"},
+                    {"main.cpp",
+                     "#include <cstdio>\n#ifndef N\n#define N 5\n#endif\n"
+                     "#include \"tab.h\"\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "-i", "main.cpp"})
+            .Prints("main.cpp:3: defines N before including tab.h, and tab.h tests it: -D N=5\n"
+                    "twofold -q --no-compile -i main.cpp -D N=5\n")
+            .WritesNothing(),
+
         // LIB_TRACE is a switch the build may turn on; __cplusplus is the compiler's, and
         // LIB_FAST is defined by the code base itself.
         ToolCase("suggest keeps a header included only under a switch that nothing defines")
