@@ -152,6 +152,7 @@ CompileOutcome CompileCheck::Try(const Options& options) const {
     CompileOutcome outcome;
     const ScratchFolder folder;
     if (folder.Path().empty()) {
+        outcome.mergeFailure = "no temporary folder could be made";
         return outcome;
     }
     Options merge = options;
@@ -168,7 +169,12 @@ CompileOutcome CompileCheck::Try(const Options& options) const {
     {
         const QuietErrors quiet;
         Tool tool;
-        outcome.merged = !tool.Run(merge).has_value();
+        const std::optional<Fatal> fatal = tool.Run(merge);
+        outcome.merged = !fatal.has_value();
+        // A silent failure's lines went to standard error, set aside here.
+        const std::string text = fatal ? fatal->text : std::string();
+        outcome.mergeFailure = text.empty() ? quiet.Text() : text;
+        outcome.mergeFailure = outcome.mergeFailure.substr(0, outcome.mergeFailure.find('\n'));
     }
     if (!outcome.merged) {
         return outcome;

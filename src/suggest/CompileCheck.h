@@ -28,6 +28,8 @@ struct CompileError {
 // How the merged pair fared.
 struct CompileOutcome {
     bool merged = false;
+    // When not merged: the first line of the failure.
+    std::string mergeFailure;
     bool compiled = false;
     // When not compiled: the first error, and how many errors the compiler wrote.
     std::optional<CompileError> first;

@@ -201,6 +201,9 @@ void CompileLoop::Run(SuggestState& state, bool quiet) {
     const CompileCheck check(compiler);
     CompileOutcome outcome = check.Try(state.Current());
     if (!outcome.merged) {
+        // Unchecked, the line cannot count as one that compiles.
+        state.Problem("twofold", "the suggested command line does not merge to be compiled (\"" +
+                                     outcome.mergeFailure + "\")");
         return;
     }
     const TrialLines lines(quiet);

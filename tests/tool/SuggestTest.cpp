@@ -156,6 +156,20 @@ std::vector<ToolCase> ProblemCases() {
     };
 }
 
+// A line that cannot even be merged is no line that compiles.
+ToolCase MergeFailsCase() {
+    return ToolCase("suggest names a command line that loads but does not merge")
+        .Given({{"main.cpp", "int main() { return 0; }\n"}})
+        .Run({"-q", "--suggest", "-i", "main.cpp", "--prepend", "gone.txt", "--compiler",
+              "sh -c true"})
+        .Prints(
+            "twofold: the suggested command line does not merge to be compiled (\"Fail! "
+            "Unable to read prepend file: gone.txt\"): no option handles this\n"
+            "twofold -q -i main.cpp --prepend gone.txt --compiler 'sh -c true'\n")
+        .Exits(1)
+        .WritesNothing();
+}
+
 // Options the analyses choose, or leave out, without a compiler.
 std::vector<ToolCase> ChoiceCases() {
     return {
@@ -216,6 +230,7 @@ std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(FakeCompiler, SuggestCompile, ::testing::ValuesIn(Cases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Problems, SuggestCompile, ::testing::ValuesIn(ProblemCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(MergeFails, SuggestCompile, ::testing::Values(MergeFailsCase()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Choices, SuggestCompile, ::testing::ValuesIn(ChoiceCases()), CaseName);
 
 }  // namespace
