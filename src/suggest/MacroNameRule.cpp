@@ -52,6 +52,12 @@ std::unordered_map<std::string_view, std::size_t> Declared(const CodeFacts& fact
 
 void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
     const std::vector<HeaderFile*>& headers = loaded.files.GetAllHeaderFiles();
+    // What each header declares, made once: a large code base has many headers to compare.
+    std::vector<std::unordered_map<std::string_view, std::size_t>> declared;
+    declared.reserve(headers.size());
+    for (const HeaderFile* header : headers) {
+        declared.push_back(Declared(code.Facts(*header)));
+    }
     for (const HeaderFile* header : headers) {
         // The macros the header leaves defined.
         std::vector<CodeBase::MacroChange> defined;
@@ -65,17 +71,17 @@ void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase
                 defined.push_back(std::move(change));
             }
         }
-        if (defined.empty()) {
-            continue;
-        }
-        for (const HeaderFile* other : headers) {
-            if (other == header || code.Reaches(*other, *header) || code.Reaches(*header, *other)) {
+        for (std::size_t index = 0; index < headers.size() && !defined.empty(); ++index) {
+            const HeaderFile* other = headers[index];
+            if (other == header) {
                 continue;
             }
-            const auto declared = Declared(code.Facts(*other));
+            // The cheap test first; whether either reaches the other only for a name in common.
             for (const CodeBase::MacroChange& change : defined) {
-                const auto name = declared.find(change.name);
-                if (name == declared.end() || code.Facts(*other).MacrosRead().count(change.name)) {
+                const auto name = declared[index].find(change.name);
+                if (name == declared[index].end() ||
+                    code.Facts(*other).MacrosRead().count(change.name) != 0 ||
+                    code.Reaches(*other, *header) || code.Reaches(*header, *other)) {
                     continue;
                 }
                 state.Problem(SuggestState::Place(*header, change.line),
