@@ -182,6 +182,7 @@ CompileOutcome CompileCheck::Try(const Options& options) const {
     const OutputNames outputs = merge.Outputs();
     const std::string user = folder.Path() + "/use." + merge.outSourceExtension;
     if (!WriteText(user, "#include \"merged." + merge.outHeaderExtension + "\"\n")) {
+        outcome.first = CompileError{"", 0, "cannot write " + user};
         return outcome;
     }
     std::vector<std::string> arguments = compiler_;

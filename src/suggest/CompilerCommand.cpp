@@ -89,6 +89,7 @@ CompilerCommand::Outcome CompilerCommand::Run(const std::vector<std::string>& ar
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const std::string cannotRun = arguments.front() + ": error: cannot run the compiler\n";
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeEnds[1], STDOUT_FILENO);
@@ -96,7 +97,9 @@ CompilerCommand::Outcome CompilerCommand::Run(const std::vector<std::string>& ar
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
         ::execvp(argv[0], argv.data());
-        ::_exit(127);
+        // Only async-signal-safe calls here: the text was made before the fork.
+        const ssize_t written = ::write(STDERR_FILENO, cannotRun.data(), cannotRun.size());
+        ::_exit(written < 0 ? 126 : 127);
     }
     ::close(pipeEnds[1]);
     if (child < 0) {
