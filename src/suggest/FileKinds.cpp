@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "CodeFacts.h"
 #include "LineScanner.h"
 
 bool FileKinds::Exists(const std::string& path) {
@@ -56,4 +57,33 @@ bool FileKinds::OptionalAt(const std::string& path, std::size_t line) {
                            return include.rawLine == line && context.inConditional &&
                                   !(context.inIncludeGuard && context.conditionalDepth == 1);
                        });
+}
+
+bool FileKinds::InConditionalBlock(const CodeFacts& facts, std::size_t line,
+                                   std::string_view macro) {
+    // Per open block: whether it chooses (not the guard, not "#ifndef MACRO").
+    std::vector<bool> open;
+    bool guard = facts.GuardDefineLine() != 0;
+    for (const CodeDirective& directive : facts.Directives()) {
+        if (directive.line >= line) {
+            break;
+        }
+        const std::string_view name = directive.name;
+        if (name == "if" || name == "ifdef" || name == "ifndef") {
+            const std::vector<std::string_view> words = CodeFacts::IdentifiersIn(directive.rest);
+            const bool onlyOnce =
+                guard ||
+                (!macro.empty() &&
+                 ((name == "ifndef" && words.size() == 1 && words.front() == macro) ||
+                  (name == "if" && words.size() == 2 && words.front() == "defined" &&
+                   words.back() == macro && directive.rest.find('!') != std::string_view::npos)));
+            guard = false;
+            open.push_back(!onlyOnce);
+        } else if ((name == "else" || name == "elif") && !open.empty()) {
+            open.back() = true;
+        } else if (name == "endif" && !open.empty()) {
+            open.pop_back();
+        }
+    }
+    return std::find(open.begin(), open.end(), true) != open.end();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+class CodeFacts;
 
 // What a file's extension, name or existence tells the suggestions.
 class FileKinds {
@@ -29,4 +32,9 @@ public:
     // block other than the file's include guard: the file it names is optional (false when
     // the file cannot be read).
     static bool OptionalAt(const std::string& path, std::size_t line);
+    // Whether `line` of the file stands inside a conditional block other than its include
+    // guard and an "#ifndef MACRO" (around a #define of MACRO it only keeps a second
+    // definition out): another branch, or another build, may not see the line.
+    static bool InConditionalBlock(const CodeFacts& facts, std::size_t line,
+                                   std::string_view macro = {});
 };

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "File.h"
+#include "suggest/FileKinds.h"
 
 namespace {
 
@@ -79,8 +80,12 @@ void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase
             // The cheap test first; whether either reaches the other only for a name in common.
             for (const CodeBase::MacroChange& change : defined) {
                 const auto name = declared[index].find(change.name);
+                // Either side under a condition may be a platform's or a mode's, which the
+                // other's never meets.
                 if (name == declared[index].end() ||
                     code.Facts(*other).MacrosRead().count(change.name) != 0 ||
+                    FileKinds::InConditionalBlock(code.Facts(*header), change.line) ||
+                    FileKinds::InConditionalBlock(code.Facts(*other), name->second) ||
                     code.Reaches(*other, *header) || code.Reaches(*header, *other)) {
                     continue;
                 }

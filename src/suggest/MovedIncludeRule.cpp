@@ -6,6 +6,7 @@
 
 #include "File.h"
 #include "MovedIncludes.h"
+#include "suggest/FileKinds.h"
 
 namespace {
 
@@ -25,36 +26,6 @@ std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t
 
 // The value each macro is given, and where.
 using MacroValues = std::vector<std::pair<std::string, std::string>>;
-
-// Whether the #define of `macro` at `line` stands inside a conditional block other than the
-// file's include guard and "#ifndef MACRO" (which only keeps it from being defined twice):
-// another branch may give the macro another value, or none.
-bool InCondition(const CodeFacts& facts, std::size_t line, std::string_view macro) {
-    // Per open block: whether it chooses (not the guard, not "#ifndef MACRO").
-    std::vector<bool> open;
-    bool guard = facts.GuardDefineLine() != 0;
-    for (const CodeDirective& directive : facts.Directives()) {
-        if (directive.line >= line) {
-            break;
-        }
-        const std::string_view name = directive.name;
-        if (name == "if" || name == "ifdef" || name == "ifndef") {
-            const std::vector<std::string_view> words = CodeFacts::IdentifiersIn(directive.rest);
-            const bool onlyOnce =
-                guard ||
-                ((name == "ifndef" && words.size() == 1 && words.front() == macro) ||
-                 (name == "if" && words.size() == 2 && words.front() == "defined" &&
-                  words.back() == macro && directive.rest.find('!') != std::string_view::npos));
-            guard = false;
-            open.push_back(!onlyOnce);
-        } else if ((name == "else" || name == "elif") && !open.empty()) {
-            open.back() = true;
-        } else if (name == "endif" && !open.empty()) {
-            open.pop_back();
-        }
-    }
-    return std::find(open.begin(), open.end(), true) != open.end();
-}
 
 // Whether the file defines functions or variables (not inline, not static) inside a
 // conditional block that tests the macro: the macro switches its implementation on.
@@ -109,7 +80,7 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
             continue;
         }
         // A value chosen by #ifdef/#else: a -D would fix one branch for every build.
-        if (InCondition(code.Facts(file), change.line, change.name)) {
+        if (FileKinds::InConditionalBlock(code.Facts(file), change.line, change.name)) {
             state.Inline(file, line, why + ", with a value chosen under a condition", moved, code);
             continue;
         }

@@ -121,7 +121,8 @@ std::vector<ToolCase> ProblemCases() {
             .Exits(1)
             .WritesNothing(),
 
-        // In one order the merge fails to compile; in the other COPY silently becomes 1.
+        // In one order the merge fails to compile; in the other COPY silently becomes 1. k.h
+        // tests the macro, and declares the name only on another platform.
         ToolCase("suggest names a header's macro that another header's enumerator is named like")
             .Given({{"g.h", "#ifndef G_H\n#define G_H\n#define COPY 1\nint g(int m);\n#endif\n"},
                     {"i.h",
@@ -130,9 +131,12 @@ std::vector<ToolCase> ProblemCases() {
                     {"k.h",
                      "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
                      "#endif\nenum { COPY_NOT };\n#endif\n"},
+                    {"w.h",
+                     "#ifndef W_H\n#define W_H\n#ifdef _WIN32\nenum { COPY };\n#endif\n#endif\n"},
                     {"g.cpp", "#include \"g.h\"\nint g(int m) { return m == COPY; }\n"},
                     {"i.cpp",
-                     "#include \"i.h\"\n#include \"k.h\"\nint i(mode m) { return m == COPY; }\n"}})
+                     "#include \"i.h\"\n#include \"k.h\"\n#include \"w.h\"\n"
+                     "int i(mode m) { return m == COPY; }\n"}})
             .Run({"-q", "--suggest", "--no-compile", "-i", "g.cpp", "i.cpp"})
             .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
                     "option handles this\n"
