@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "File.h"
+#include "suggest/FileKinds.h"
 
 void SameLocalNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
     // The first place of each name, and the names already reported.
@@ -18,7 +19,16 @@ void SameLocalNameRule::Look(SuggestState& state, const LoadResult& loaded, Code
             }
             const auto [earlier, added] =
                 first.emplace(definition.name, std::make_pair(source, definition.line));
-            if (added || !reported.insert(definition.name).second) {
+            if (added) {
+                continue;
+            }
+            // Both under conditions: likely one per platform or mode, never compiled together.
+            const File& other = *earlier->second.first;
+            if (FileKinds::InConditionalBlock(code.Facts(*source), definition.line) &&
+                FileKinds::InConditionalBlock(code.Facts(other), earlier->second.second)) {
+                continue;
+            }
+            if (!reported.insert(definition.name).second) {
                 continue;
             }
             state.Problem(SuggestState::Place(*source, definition.line),

@@ -107,17 +107,21 @@ std::vector<ToolCase> Cases() {
 std::vector<ToolCase> ProblemCases() {
     return {
         ToolCase("suggest names both places of a file-local name that two sources define")
-            .Given({{"a.c",
-                     "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
-                    {"b.c",
-                     "#include <stdio.h>\n\nstatic int helper(void)\n{\n    return 2;\n}\n"
-                     "int b(void) { return helper(); }\n"},
-                    {"c.c", "static int helper;\n"}})
-            .Run({"-q", "--suggest", "-i", "a.c", "b.c", "c.c"})
+            .Given(
+                {{"a.c",
+                  "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
+                 {"b.c",
+                  "#include <stdio.h>\n\nstatic int helper(void)\n{\n    return 2;\n}\n"
+                  "int b(void) { return helper(); }\n"},
+                 {"c.c", "static int helper;\n"},
+                 {"win.c", "#ifdef _WIN32\nstatic int sleep_ms(int ms) { return ms; }\n#endif\n"},
+                 {"posix.c",
+                  "#ifndef _WIN32\nstatic int sleep_ms(int ms) { return ms; }\n#endif\n"}})
+            .Run({"-q", "--suggest", "-i", "a.c", "b.c", "c.c", "win.c", "posix.c"})
             .Prints("a.c: every source is a C source: --out-source-ext c\n"
                     "b.c:3: defines the file-local name helper, and a.c:1 defines it too: no "
                     "option handles this\n"
-                    "twofold -q -i a.c b.c c.c --out-source-ext c\n")
+                    "twofold -q -i a.c b.c c.c win.c posix.c --out-source-ext c\n")
             .Exits(1)
             .WritesNothing(),
 
