@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzprops::ToolScenario scenario =
         fuzzprops::ScenarioFromBytes({reinterpret_cast<const char*>(data), size}, sandbox.work);
     fuzzprops::PlantScenario(scenario, sandbox.work);
+    // --suggest runs a compiler, and --compiler names any program: an input runs none.
+    if (scenario.expandedArgs &&
+        std::find(scenario.expandedArgs->begin(), scenario.expandedArgs->end(), "--suggest") !=
+            scenario.expandedArgs->end()) {
+        return 0;
+    }
 
     const fuzzprops::ToolOutcome outcome = RunInProcess(scenario.args);
     if (::chdir(sandbox.fuzzerFolder.c_str()) != 0) {

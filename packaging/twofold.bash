@@ -40,7 +40,7 @@ _twofold() {
             --file-extensions-header --file-extensions-inline --inline --keep
             --exact-includes --angle-includes --define -D --prepend --out-header-ext
             --out-source-ext --depfile --write-if-changed --line-directives
-            --warn-conditional --warn-moved --suggest --list --strict --quiet -q --color
+            --warn-conditional --warn-moved --suggest --compiler --no-compile --list --strict --quiet -q --color
             --out-header -oh --out-source -os --help -h --version --graph --list-format
             --private-headers --isolate"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

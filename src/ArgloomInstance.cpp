@@ -205,6 +205,9 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--graph", options.graphFile)) {
         return fatal;
     }
+    if (std::optional<Fatal> fatal = ReadSingle(parser, "--compiler", options.compiler)) {
+        return fatal;
+    }
     std::optional<std::string> listFormat;
     if (std::optional<Fatal> fatal = ReadSingle(parser, "--list-format", listFormat)) {
         return fatal;
@@ -238,6 +241,7 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
     options.isolate = parser.HasParam("--isolate");
     options.privateHeaders = parser.HasParam("--private-headers");
     options.suggest = parser.HasParam("--suggest");
+    options.noCompile = parser.HasParam("--no-compile");
     for (const char* const key : {"--out-header", "--out-source"}) {
         if (parser.HasParam(key)) {
             options.givenWithoutEffect.emplace_back(key);

@@ -38,8 +38,40 @@ bool ExcludesDefinition(std::string_view text) {
     return words.count(text) != 0;
 }
 
+// Words that make a definition something other than a file-local (static) function or
+// variable.
+bool ExcludesFileLocal(std::string_view text) {
+    static const std::unordered_set<std::string_view> words = {
+        "extern", "template", "typedef", "using", "friend", "namespace", "operator",
+        "static_assert", "struct", "class", "union", "enum",
+    };
+    return words.count(text) != 0;
+}
+
+// The name of the class, struct, union or enum that the statement from `start` to its
+// opening brace at `brace` defines, or empty.
+std::string_view TypeDefined(const std::vector<CodeToken>& tokens, std::size_t start,
+                             std::size_t brace) {
+    for (std::size_t at = start; at + 1 < brace; ++at) {
+        const std::string_view word = tokens[at].text;
+        if (word == "struct" || word == "class" || word == "union" || word == "enum") {
+            std::size_t name = at + 1;
+            if (word == "enum" && (tokens[name].text == "class" || tokens[name].text == "struct")) {
+                ++name;
+            }
+            return name < brace && tokens[name].kind == CodeToken::Kind::IDENTIFIER
+                       ? tokens[name].text
+                       : std::string_view();
+        }
+        if (word == "(" || word == "=" || word == "typedef") {
+            return {};
+        }
+    }
+    return {};
+}
+
 // What a brace opened.
-enum class Brace { EXTERN_C, NAMESPACE, OTHER };
+enum class Brace { EXTERN_C, NAMESPACE, ANONYMOUS_NAMESPACE, OTHER };
 
 // Follows the braces of a token stream: what each open brace opened.
 class BraceStack {
@@ -59,6 +91,8 @@ public:
     std::size_t NotExternC() const { return open_.size() - Count(Brace::EXTERN_C); }
     // Namespaces and extern "C" blocks leave declarations at file level.
     bool AtFileLevel() const { return Count(Brace::OTHER) == 0; }
+    // What an unnamed namespace declares is the file's own, as a static name is.
+    bool InAnonymousNamespace() const { return Count(Brace::ANONYMOUS_NAMESPACE) != 0; }
 
 private:
     static Brace Opened(const std::vector<CodeToken>& tokens, std::size_t at) {
@@ -67,7 +101,10 @@ private:
             Is(tokens[at - 2], "extern")) {
             return Brace::EXTERN_C;
         }
-        // "namespace {", "namespace a {", "namespace a::b {", "inline namespace a {".
+        if (at >= 1 && Is(tokens[at - 1], "namespace")) {
+            return Brace::ANONYMOUS_NAMESPACE;
+        }
+        // "namespace a {", "namespace a::b {", "inline namespace a {".
         for (std::size_t back = at; back > 0; --back) {
             const CodeToken& before = tokens[back - 1];
             if (Is(before, "namespace")) {
@@ -419,29 +456,44 @@ std::vector<std::string_view> CodeFacts::DeclaredBefore(std::size_t line) const 
 }
 
 std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
+    return Definitions(false);
+}
+
+std::vector<CodeFacts::Definition> CodeFacts::FileLocalDefinitions() const {
+    return Definitions(true);
+}
+
+std::vector<CodeFacts::Definition> CodeFacts::Definitions(bool fileLocal) const {
     std::vector<Definition> found;
     BraceStack braces;
     std::size_t statementStart = 0;
+    // The names after a typedef's closing brace ("} FAR name;") are types, not variables.
+    bool typedefOpen = false;
+    bool typedefNames = false;
     for (std::size_t at = 0; at < tokens_.size(); ++at) {
         const CodeToken& token = tokens_[at];
         if (!braces.AtFileLevel()) {
             braces.Step(tokens_, at);
             if (braces.AtFileLevel()) {
                 statementStart = at + 1;
+                typedefNames = typedefOpen;
             }
             continue;
         }
         if (!Is(token, ";") && !Is(token, "{") && !Is(token, "}")) {
             continue;
         }
-        bool excluded = false;
+        bool excluded = typedefNames;
+        bool local = false;
         std::size_t parens = 0;
         std::size_t firstParen = 0;
         std::size_t assign = 0;
         std::size_t identifiers = 0;
         for (std::size_t part = statementStart; part < at; ++part) {
             const CodeToken& piece = tokens_[part];
-            excluded = excluded || ExcludesDefinition(piece.text) || Is(piece, "#");
+            local = local || piece.text == "static";
+            excluded = excluded || Is(piece, "#") ||
+                       (fileLocal ? ExcludesFileLocal(piece.text) : ExcludesDefinition(piece.text));
             if (piece.kind == CodeToken::Kind::IDENTIFIER) {
                 ++identifiers;
             }
@@ -452,6 +504,20 @@ std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
             } else if (Is(piece, "=") && parens == 0 && assign == 0) {
                 assign = part;
             }
+        }
+        local = local || braces.InAnonymousNamespace();
+        // A class, struct, union or enum that an unnamed namespace defines.
+        if (fileLocal && Is(token, "{") && braces.InAnonymousNamespace() && !typedefNames) {
+            const std::string_view type = TypeDefined(tokens_, statementStart, at);
+            if (!type.empty()) {
+                found.push_back({type, tokens_[statementStart].line});
+            }
+        }
+        excluded = excluded || (fileLocal && !local);
+        if (Is(token, "{")) {
+            typedefOpen = std::any_of(tokens_.begin() + static_cast<std::ptrdiff_t>(statementStart),
+                                      tokens_.begin() + static_cast<std::ptrdiff_t>(at),
+                                      [](const CodeToken& piece) { return piece.text == "typedef"; });
         }
         const bool function = Is(token, "{") && firstParen != 0 && assign == 0;
         const bool variable = (Is(token, ";") || (Is(token, "{") && assign != 0)) &&
@@ -476,6 +542,7 @@ std::vector<CodeFacts::Definition> CodeFacts::OutOfLineDefinitions() const {
         braces.Step(tokens_, at);
         if (Is(token, ";") || Is(token, "}") || braces.AtFileLevel()) {
             statementStart = at + 1;
+            typedefNames = false;
         }
     }
     return found;

@@ -62,6 +62,10 @@ public:
         std::size_t line = 0;
     };
     std::vector<Definition> OutOfLineDefinitions() const;
+    // Functions and variables defined static at file level, and the functions, variables and
+    // types an unnamed namespace defines: merged into one source, two files' definitions of
+    // one name collide.
+    std::vector<Definition> FileLocalDefinitions() const;
 
     // The identifiers of a directive's text, comments and literals left out.
     static std::vector<std::string_view> IdentifiersIn(std::string_view text);
@@ -71,6 +75,7 @@ public:
 
 private:
     void Lex(std::string_view text);
+    std::vector<Definition> Definitions(bool fileLocal) const;
 
     std::vector<CodeDirective> directives_;
     std::vector<CodeToken> tokens_;

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "CodeFacts.h"
 #include "Console.h"
 #include "HeaderCycle.h"
 #include "KeptLayout.h"
@@ -286,7 +287,17 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
                 const auto expanding =
                     std::find_if(walks.begin(), walks.end(),
                                  [included](const Walk& open) { return open.file == included; });
-                if (expanding != walks.end()) {
+                // A header reached from a guarded inline file's text that includes the file
+                // again has its own place in the merge, where the text is expanded once more
+                // and its #ifndef guard keeps it out as the preprocessor's would ("#pragma
+                // once" is dropped from the text, so it keeps nothing out). Without such a
+                // guard, or through inline files alone, it is a cycle.
+                const bool throughHeader =
+                    expanding != walks.end() &&
+                    std::any_of(expanding + 1, walks.end(),
+                                [](const Walk& open) { return open.file->type != INLINE; }) &&
+                    CodeFacts(included->text.View()).GuardDefineLine() != 0;
+                if (expanding != walks.end() && !throughHeader) {
                     std::vector<const File*> open;
                     for (const Walk& waiting : walks) {
                         open.push_back(waiting.file);

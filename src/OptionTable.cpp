@@ -25,6 +25,8 @@ const std::vector<OptionRow>& OptionTable::All() {
         {"--warn-moved", "", OptionKind::Flag},
         {"--list", "", OptionKind::Flag},
         {"--suggest", "", OptionKind::Flag},
+        {"--compiler", "", OptionKind::Single},
+        {"--no-compile", "", OptionKind::Flag},
         {"--list-format", "", OptionKind::Single},
         {"--quiet", "-q", OptionKind::Flag},
         {"--strict", "", OptionKind::Flag},

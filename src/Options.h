@@ -45,6 +45,10 @@ struct Options {
     bool angleIncludes = false;
     // Print the options the code base needs instead of merging.
     bool suggest = false;
+    // --suggest: the compiler its answer is checked with (split into words when used), and
+    // whether to check it at all.
+    std::optional<std::string> compiler;
+    bool noCompile = false;
     bool privateHeaders = false;
     // Keep each source's file-local names, macros and private headers to itself.
     bool isolate = false;

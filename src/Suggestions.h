@@ -7,10 +7,11 @@
 #include "Fatal.h"
 #include "Options.h"
 
-// --suggest: loads the code base quietly with the options given, finds the options it needs,
-// tries them by loading and ordering the headers again in this process, and prints one line
-// per option kept (the place that shows the need, why, the option) and then the command line
-// with them. Writes no file.
+// --suggest: loads the code base quietly with the options given, finds the options it needs
+// (the rules of SuggestRules), tries them by loading and ordering the headers again in this
+// process, checks the answer with a compiler (CompileLoop) unless --no-compile, and prints
+// one line per option kept (the place that shows the need, why, the option) and then the
+// command line with them. Writes no file but the compiler's, in a temporary folder.
 class Suggestions {
 public:
     // `given`: the arguments as given, response files expanded. Problems that no option

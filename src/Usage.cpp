@@ -93,6 +93,12 @@ Options:
   --suggest                Find the options the code base needs; print each
                            with the place that shows it, then the command line
                            with them; write nothing. Default: off
+  --compiler 'CMD ARGS...' With --suggest: the compiler that checks the answer
+                           (run directly, not by a shell; -I folders of kept
+                           or generated headers go here). Default: $CC for a C
+                           pair, $CXX for a C++ pair, else cc or c++
+  --no-compile             With --suggest: load and order only; compile
+                           nothing. Default: off
   --list-format FORMAT     With --list: text, or json for one JSON document
                            with every file and include line. Default: text
   --graph FILE             Write the include graph as a Graphviz dot file,
@@ -117,7 +123,8 @@ Exit status:
   0    the outputs were written (an included file that cannot be opened or
        read is reported and merged as empty), or help, version or list was
        printed
-  1    --suggest found a problem that no option handles
+  1    --suggest found a problem that no option handles (the suggested
+       command line's merged pair not compiling or linking among them)
   14   --in is missing
   15   an option was given more values than it takes
   255  the run could not go on: an unknown option, a stray value, an option

@@ -101,4 +101,38 @@ TEST(CodeFactsTest, OutOfLineDefinitionsLeaveOutWhatMergesSafely) {
     EXPECT_EQ(lines, (std::vector<std::size_t>{2, 8, 11, 13}));
 }
 
+std::vector<std::string> Names(const std::vector<CodeFacts::Definition>& definitions) {
+    std::vector<std::string> names;
+    for (const CodeFacts::Definition& definition : definitions) {
+        names.emplace_back(definition.name);
+    }
+    return names;
+}
+
+// A macro before a typedef's name ("} FAR name;") leaves two identifiers after the brace,
+// as a variable of a struct type would.
+TEST(CodeFactsTest, NamesAfterATypedefsBraceAreTypesEvenAfterAMacro) {
+    const CodeFacts facts(
+        "#define FAR\ntypedef struct node_s {\n    int value;\n} FAR node;\n"
+        "typedef union { int i; float f; } FAR *number_ptr, number;\n"
+        "int after = 1;\n");
+    EXPECT_EQ(Names(facts.OutOfLineDefinitions()), (std::vector<std::string>{"after"}));
+}
+
+TEST(CodeFactsTest, FileLocalDefinitionsAreTheStaticFunctionsAndVariables) {
+    const CodeFacts facts(
+        "static int helper(void) { return 1; }\nstatic inline int fast(void) { return 2; }\n"
+        "static const int limit = 3;\nstatic int table[] = {1, 2};\nint shared = 4;\n"
+        "static int declared(int);\n"
+        "struct S { static int count; static int m() { return 0; } };\n"
+        "extern \"C\" {\nstatic int inC(void) { return 5; }\n}\n"
+        "int f(void) { static int calls = 0; return ++calls; }\n"
+        "namespace {\nconstexpr char kDigits[] = \"0123\";\nstd::string Quote(int x) { return {}; }\n"
+        "struct Trial { int n; };\nenum class Kind { A };\nint declaredOnly(int);\n}\n"
+        "namespace named {\nint shared2 = 1;\n}\n");
+    EXPECT_EQ(Names(facts.FileLocalDefinitions()),
+              (std::vector<std::string>{"helper", "fast", "limit", "table", "inC", "kDigits",
+                                        "Quote", "Trial", "Kind"}));
+}
+
 }  // namespace

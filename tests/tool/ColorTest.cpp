@@ -173,4 +173,25 @@ TEST(Color, AlwaysPaintsIntoAPipeAndAutoDoesNot) {
     EXPECT_EQ(plain.err, Plain());
 }
 
+// While a trial of --suggest compiles, a terminal shows what is being compiled; the trial's
+// result line then takes its place.
+TEST(TerminalProgress, SuggestShowsEachTrialWhileItCompiles) {
+    const e2e::TempDir dir;
+    e2e::WriteTree(
+        dir.Path(),
+        {{"main.cpp", "#include \"wrap.h\"\nint main() { return twice(Point{2}) - 4; }\n"},
+         {"wrap.h", "#pragma once\nstruct Point { int x; };\n#include \"use.h\"\n"},
+         {"use.h", "// USE_MARK\ninline int twice(Point p) { return 2 * p.x; }\n"},
+         {"fake.sh",
+          "for arg; do case \"$arg\" in *merged.cpp) source=\"$arg\";; esac; done\n"
+          "if grep -q USE_MARK \"${source%.cpp}.h\"; then\n"
+          "  echo \"use.h:2:17: error: 'Point' was not declared\" >&2\n  exit 1\nfi\n"}});
+    const TerminalRun run = RunOnTerminal(
+        {"--suggest", "-i", "main.cpp", "--compiler", "sh fake.sh"}, dir.Path(), std::nullopt);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "twofold: trial 1 of 12: compiling with --inline wrap.h...\r\x1b[K"
+              "twofold: trial 1 of 12: --inline wrap.h: compiles and links\n");
+}
+
 }  // namespace

@@ -120,7 +120,8 @@ TEST(CommandLineCheck, SingleDashSlipsAreComparedWithTheShortForms) {
         {{"-ix", "a.cpp"}, "Fail! Unknown option: -ix\nDid you mean --in?\n"},
         // Then a value joined to the short form it begins with.
         {{"-i", "a.cpp", "-ox"}, "Fail! Unknown option: -ox\nWrite -o x\n"},
-        {{"-i", "a.cpp", "-n"}, "Fail! Unknown option: -n\nRun twofold --help for the options.\n"},
+        {{"-i", "a.cpp", "-n"}, "Fail! Unknown option: -n\nDid you mean --no-compile?\n"},
+        {{"-i", "a.cpp", "-y"}, "Fail! Unknown option: -y\nRun twofold --help for the options.\n"},
         {{"-i", "a.cpp", "-Ox"}, "Fail! Unknown option: -Ox\nDid you mean -o?\n"},
     });
 }

@@ -298,6 +298,18 @@ std::vector<ToolCase> InlineAndKeepCases() {
             .Exits(255)
             .WritesNothing(),
 
+        // The preprocessor reads a.inl's text once in h.h, where the guard is defined already.
+        ToolCase("a guarded inline file that a header reached from its text includes again is "
+                 "expanded in that header")
+            .Given({{"main.cpp", "#include \"a.inl\"\n"},
+                    {"a.inl", "#ifndef A_INL\n#define A_INL\n#include \"h.h\"\nint a;\n#endif\n"},
+                    {"h.h", "int h;\n#include \"a.inl\"\n"}})
+            .Run({"-q", "--file-extensions-inline", "inl", "-i", "main.cpp"})
+            .Writes({{"merged.h", "#pragma once\n\n/*** h.h ***/\n\nint h;\n#ifndef A_INL\n"
+                                  "#define A_INL\nint a;\n#endif\n"},
+                     {"merged.cpp", "#include \"merged.h\"\n\n/*** main.cpp ***/\n\n"
+                                    "#ifndef A_INL\n#define A_INL\nint a;\n#endif\n\n"}}),
+
         ToolCase("patterns match the parent-relative and the absolute form of a path")
             .Given({{"proj/m.cpp", "#include \"t.h\"\n#include \"u.h\"\n"},
                     {"proj/t.h", "int t;\n"},
@@ -613,7 +625,8 @@ std::vector<ToolCase> SuggestCases() {
             .Prints("a.cpp:1: defines LEVEL before including h.h, and h.h tests it: -D LEVEL=1\n"
                     "b.cpp:1: gives LEVEL another value than -D LEVEL=1: no option handles this\n"
                     "twofold: the suggested command line still fails with \"Fail! Header include "
-                    "cycle! Path: x.h\": no option handles this\n"
+                    "cycle! Path: x.h\" (x.h:1 includes y.h, y.h:1 includes x.h): no option "
+                    "handles this\n"
                     "twofold -i a.cpp b.cpp c.cpp -D LEVEL=1\n")
             .Complains("")
             .Exits(1)

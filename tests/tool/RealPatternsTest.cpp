@@ -439,7 +439,7 @@ int main() {
             .Prints("6\n")
             .Without({}, FaultStage::Merge, "Fail! File extension unknown #1! Path: counter.inl"),
 
-        PatternCase("an absent optional inl file inside ifdef is reported and the merge goes on")
+        PatternCase("an absent optional inl file inside ifdef stays an include")
             .Given({{"widget.h", R"(#pragma once
 int widget_size();
 )"},
@@ -453,8 +453,7 @@ int widget_size() { return 12; }
 #include "widget.h"
 int main() { std::printf("%d\n", widget_size()); }
 )"}})
-            .Merge({"main.cpp", "widget.cpp"}, {"--file-extensions-inline", "inl"})
-            .Complains(e2e::CannotOpen("widget_extras.inl") + e2e::IncludedFrom("widget.cpp", 4))
+            .Merge({"main.cpp", "widget.cpp"}, {"--keep", "widget_extras.inl"})
             .Prints("12\n")
             .Without({}, FaultStage::Merge,
                      "Fail! File extension unknown #1! Path: widget_extras.inl"),
@@ -706,6 +705,214 @@ int main(void) {
             .CompiledWith(kC)
             .Prints("1 10\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
+
+        // The loader finds no errno.h beside the source; the compiler's own search does.
+        PatternCase("a standard header included with quotes stays an include")
+            .Given({{"err.h", R"(#ifndef ERR_H
+#define ERR_H
+int last_error(void);
+#endif
+)"},
+                    {"err.c", R"(#include "errno.h"
+#include "err.h"
+int last_error(void) {
+    errno = 0;
+    return errno + 7;
+}
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "err.h"
+int main(void) {
+    printf("%d\n", last_error());
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "err.c"}, {"--keep", "errno.h", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Complains("")
+            .Prints("7\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "undeclared"),
+
+        // Two headers ask for the hook file only when the build turns it on, and the build
+        // writes it after the merge; merged as an empty block, it would never be read.
+        PatternCase("an absent optional header two headers include under ifdef stays an include")
+            .Given({{"a.h", R"(#pragma once
+#ifdef WITH_HOOKS
+#include "hooks.h"
+#endif
+#ifndef HOOK_BONUS
+#define HOOK_BONUS 0
+#endif
+inline int a() { return 40 + HOOK_BONUS; }
+)"},
+                    {"b.h", R"(#pragma once
+#ifdef WITH_HOOKS
+#include "hooks.h"
+#endif
+inline int b() { return 2; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "a.h"
+#include "b.h"
+int main() { std::printf("%d\n", a() + b()); }
+)"}})
+            .Merge({"main.cpp"}, {"--keep", "hooks.h"})
+            .RegeneratedAfterMerge({{"hooks.h", "#pragma once\n#define HOOK_BONUS 100\n"}})
+            .OrdinaryFlags({"-DWITH_HOOKS"})
+            .MergedFlags({"-DWITH_HOOKS", "-I", kTree})
+            .Prints("142\n")
+            .Without({}, FaultStage::Output, "42\n"),
+
+        // A macro stands between the typedef's brace and its name: the header defines a type,
+        // no variable, and must stay in the merged header where use.h finds it.
+        PatternCase("a typedef name after a macro is a type and its header stays merged")
+            .Given({{"defs.h", R"(#ifndef DEFS_H
+#define DEFS_H
+#define FAR
+typedef struct box_s {
+    int v;
+} FAR box;
+#endif
+)"},
+                    {"use.h", R"(#ifndef USE_H
+#define USE_H
+int box_value(box b);
+#endif
+)"},
+                    {"lib.c", R"(#include "defs.h"
+#include "use.h"
+int box_value(box b) { return b.v; }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+#include "defs.h"
+#include "use.h"
+int main(void) {
+    box b = {42};
+    printf("%d\n", box_value(b));
+    return 0;
+}
+)"}})
+            .Merge({"main.c", "lib.c"}, {"--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("42\n")
+            .Without({"--out-source-ext", "c", "--inline", "defs.h"}, FaultStage::Compile,
+                     "unknown type name"),
+
+        // -D N=TESTN would pick the first branch for every build, and the wrong table.
+        PatternCase("a value chosen by ifdef before an include keeps the header where it is")
+            .Given({{"tab.h", R"(#pragma once
+#if N == 5
+static const int kTable[] = {1, 2, 3, 4, 5};
+#else
+static const int kTable[] = {9};
+#endif
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#ifdef TESTN
+#define N TESTN
+#else
+#define N 5
+#endif
+#include "tab.h"
+int main() { std::printf("%d\n", static_cast<int>(sizeof kTable / sizeof kTable[0])); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "tab.h"})
+            .Prints("5\n")
+            .Without({"-D", "N=TESTN"}, FaultStage::Compile, "TESTN"),
+
+        // Given with -D, the switch would make the merged header define the functions in every
+        // file that includes it: here a program built against the merged library.
+        PatternCase("an implementation switch before an include inlines the header")
+            .Given({{"hash.h", R"(#ifndef HASH_H
+#define HASH_H
+unsigned hash3(unsigned x);
+#endif
+#if defined(HASH_IMPLEMENTATION) && !defined(HASH_DONE)
+#define HASH_DONE
+unsigned hash3(unsigned x) { return x * 3u; }
+#endif
+)"},
+                    {"lib.h", R"(#ifndef LIB_H
+#define LIB_H
+#include "hash.h"
+unsigned hash_twice(unsigned x);
+#endif
+)"},
+                    {"lib.c", R"(#include "lib.h"
+unsigned hash_twice(unsigned x) { return 2u * hash3(x); }
+)"},
+                    {"hash.c", R"(#define HASH_IMPLEMENTATION
+#include "hash.h"
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%u\n", hash_twice(7u));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "hash.c"}, {"--inline", "hash.h", "--out-source-ext", "c"})
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "."})
+            .CompiledWith(kC)
+            .Prints("42\n")
+            .Without({"-D", "HASH_IMPLEMENTATION=", "--out-source-ext", "c"}, FaultStage::Compile,
+                     "multiple definition of"),
+
+        // Built header-only, the header includes the definitions; built compiled, the
+        // definitions include the header. Inlined, the definitions file closes no cycle.
+        PatternCase("a library built header-only or compiled merges with its definitions inlined")
+            .Given({{"include/lib/a.h", R"(#ifndef LIB_A_H
+#define LIB_A_H
+#ifdef LIB_HEADER_ONLY
+#define LIB_API inline
+#else
+#define LIB_API
+#endif
+LIB_API int twice(int x);
+#ifdef LIB_HEADER_ONLY
+#include <lib/a-inl.h>
+#endif
+#endif
+)"},
+                    {"include/lib/a-inl.h", R"(#ifndef LIB_A_INL_H
+#define LIB_A_INL_H
+#ifndef LIB_HEADER_ONLY
+#include <lib/a.h>
+#endif
+LIB_API int twice(int x) { return 2 * x; }
+#endif
+)"},
+                    {"src/a.cpp", R"(#include <lib/a-inl.h>
+)"},
+                    {"src/main.cpp", R"(#include <cstdio>
+#include <lib/a.h>
+int main() { std::printf("%d\n", twice(21)); }
+)"}})
+            .Merge({"src/a.cpp", "src/main.cpp"},
+                   {"--angle-includes", "--inline", "a-inl.h", "-I", "include"})
+            .SuggestedFrom({"-I", "include"})
+            .OrdinaryFlags({"-I", "include"})
+            .Prints("42\n")
+            .Without({"--angle-includes", "-I", "include"}, FaultStage::Merge,
+                     "Fail! Header include cycle!"),
+
+        // Nothing but the compiler shows the need: the source's own type is what the header
+        // uses, and a source's code is no header code the moved header could be checked for.
+        PatternCase("a header that a source includes after declaring its type expands there")
+            .Given({{"use.h", R"(#pragma once
+inline int twice(Point p) { return 2 * p.x; }
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+struct Point {
+    int x;
+};
+#include "use.h"
+int main() { std::printf("%d\n", twice(Point{21})); }
+)"}})
+            .Merge({"main.cpp"}, {"--inline", "use.h"})
+            .Prints("42\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
 
         // hc.c takes only the common definitions of base.c; merged apart, base.c must come
         // first so that its guard macro is set before hc.c asks for it.
