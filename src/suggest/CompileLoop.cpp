@@ -81,6 +81,11 @@ std::vector<std::vector<std::string>> Candidates(const SuggestState& state,
                 continue;
             }
             InlineCandidate(candidates, state, file, code);
+            // What a source meets only in the one translation unit comes from the sources
+            // before it: their macros and file-local names, which --isolate keeps to them.
+            if (file.type == SOURCE && !state.Current().isolate) {
+                AddCandidate(candidates, state, {"--isolate"});
+            }
             const std::vector<const File*> includers = file.type == SOURCE
                                                            ? std::vector<const File*>()
                                                            : HeaderIncluders(*trial.loaded, file);
@@ -116,6 +121,13 @@ std::vector<std::vector<std::string>> Candidates(const SuggestState& state,
                 }
             }
         }
+    }
+    // A name defined twice in the one translation unit: sources that each had it to
+    // themselves, which --isolate renames per source.
+    const bool definedAgain = error.text.find("redefinition of") != std::string::npos ||
+                              error.text.find("conflicting types for") != std::string::npos;
+    if ((definedAgain || !name.empty()) && !state.Current().isolate) {
+        AddCandidate(candidates, state, {"--isolate"});
     }
     // An include line the compiler cannot follow from the merged pair.
     if (error.text.find("No such file or directory") != std::string::npos) {

@@ -1,10 +1,12 @@
 #include "suggest/MacroNameRule.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "File.h"
+#include "FileLocalNames.h"
 #include "suggest/FileKinds.h"
 
 namespace {
@@ -52,6 +54,21 @@ std::unordered_map<std::string_view, std::size_t> Declared(const CodeFacts& fact
 }  // namespace
 
 void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
+    // The macros --isolate keeps away from what they would rename, found only when a clash
+    // is (the analysis walks every source's includes).
+    std::optional<FileLocalNames::Advice> isolated;
+    const auto handledByIsolate = [&](const File& header, std::string_view macro) {
+        if (!state.Current().isolate) {
+            return false;
+        }
+        if (!isolated) {
+            isolated = FileLocalNames::Advise(state.Current(), code);
+        }
+        return std::any_of(isolated->renames.begin(), isolated->renames.end(),
+                           [&](const FileLocalNames::MacroRename& rename) {
+                               return rename.header == &header && rename.macro == macro;
+                           });
+    };
     const std::vector<HeaderFile*>& headers = loaded.files.GetAllHeaderFiles();
     // What each header declares, made once: a large code base has many headers to compare.
     std::vector<std::unordered_map<std::string_view, std::size_t>> declared;
@@ -86,7 +103,8 @@ void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase
                     code.Facts(*other).MacrosRead().count(change.name) != 0 ||
                     FileKinds::InConditionalBlock(code.Facts(*header), change.line) ||
                     FileKinds::InConditionalBlock(code.Facts(*other), name->second) ||
-                    code.Reaches(*other, *header) || code.Reaches(*header, *other)) {
+                    code.Reaches(*other, *header) || code.Reaches(*header, *other) ||
+                    handledByIsolate(*header, change.name)) {
                     continue;
                 }
                 state.Problem(SuggestState::Place(*header, change.line),

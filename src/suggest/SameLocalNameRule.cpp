@@ -8,6 +8,10 @@
 #include "suggest/FileKinds.h"
 
 void SameLocalNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
+    // --isolate renames each source's copy.
+    if (state.Current().isolate) {
+        return;
+    }
     // The first place of each name, and the names already reported.
     std::unordered_map<std::string_view, std::pair<const File*, std::size_t>> first;
     std::unordered_set<std::string_view> reported;

@@ -6,6 +6,7 @@
 #include "suggest/CycleRule.h"
 #include "suggest/ExactIncludesRule.h"
 #include "suggest/ExtensionRule.h"
+#include "suggest/IsolateRule.h"
 #include "suggest/MacroNameRule.h"
 #include "suggest/MovedIncludeRule.h"
 #include "suggest/OptionalHeaderRule.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     rules.push_back(std::make_unique<PrivateDefinitionsRule>());
     rules.push_back(std::make_unique<RenamingRule>());
     rules.push_back(std::make_unique<CSourceRule>());
+    rules.push_back(std::make_unique<IsolateRule>());
     rules.push_back(std::make_unique<SameLocalNameRule>());
     rules.push_back(std::make_unique<MacroNameRule>());
     return rules;

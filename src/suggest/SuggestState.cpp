@@ -46,6 +46,8 @@ void SuggestState::Apply(Options& options, const Suggestion& suggestion) {
         options.exactIncludes = true;
     } else if (option == "--angle-includes") {
         options.angleIncludes = true;
+    } else if (option == "--isolate") {
+        options.isolate = true;
     } else if (option == "--keep") {
         options.keepPatterns.insert(options.keepPatterns.end(), values.begin(), values.end());
     } else if (option == "--inline") {

@@ -1025,9 +1025,7 @@ int main(void) {
 }
 )"}})
             .AlsoNames({"lib/lib.h"})
-            .Merge({"lib/utils.c", "lib/core.c"}, {"--isolate", "--out-source-ext", "c"})
-            // --suggest has no rule for --isolate yet.
-            .NotSuggested()
+            .Merge({"lib/utils.c", "lib/core.c"}, {"--out-source-ext", "c", "--isolate"})
             .AlsoCompiles({"app/main.c"})
             .OrdinaryFlags({"-I", "lib"})
             .CompiledWith(kC)
@@ -1068,8 +1066,6 @@ int main() { std::printf("%d %d\n", area(), perimeter()); }
 )"}})
             .AlsoNames({"lib/lib.h"})
             .Merge({"lib/area.cpp", "lib/perimeter.cpp"}, {"--isolate"})
-            // --suggest has no rule for --isolate yet.
-            .NotSuggested()
             .AlsoCompiles({"app/main.cpp"})
             .OrdinaryFlags({"-I", "lib"})
             .Prints("24 20\n")
@@ -1104,9 +1100,7 @@ int main(void) {
 }
 )"}})
             .AlsoNames({"lib/lib.h"})
-            .Merge({"lib/deflate.c", "lib/inflate.c"}, {"--isolate", "--out-source-ext", "c"})
-            // --suggest has no rule for --isolate yet.
-            .NotSuggested()
+            .Merge({"lib/deflate.c", "lib/inflate.c"}, {"--out-source-ext", "c", "--isolate"})
             .AlsoCompiles({"app/main.c"})
             .OrdinaryFlags({"-I", "lib"})
             .CompiledWith(kC)
@@ -1143,9 +1137,7 @@ int main(void) {
     return 0;
 }
 )"}})
-            .Merge({"i.c", "g.c", "main.c"}, {"--isolate", "--out-source-ext", "c"})
-            // --suggest has no rule for --isolate yet.
-            .NotSuggested()
+            .Merge({"i.c", "g.c", "main.c"}, {"--out-source-ext", "c", "--isolate"})
             .CompiledWith(kC)
             .Prints("1 11\n")
             .Without({"--private-headers", "--out-source-ext", "c"}, FaultStage::Output,
@@ -1263,9 +1255,11 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
 
     const std::vector<std::string> front =
         Concat({"-q", "-o", pair.Join(kOutBase)}, c.suggestFrom);
-    const std::vector<std::string> given = Concat(front, Concat({"-i"}, c.inputs));
+    // The headers the library names as its public API come first, as in the merge.
+    const std::vector<std::string> named = Concat({"-i"}, c.headerInputs);
+    const std::vector<std::string> given = Concat(front, Concat(named, c.inputs));
     const RunResult suggest = e2e::RunProgram(
-        TWOFOLD_BINARY, Concat(Concat(front, Concat({"-i"}, c.GivenInputs())), {"--suggest"}),
+        TWOFOLD_BINARY, Concat(Concat(front, Concat(named, c.GivenInputs())), {"--suggest"}),
         tree.Path());
     ASSERT_TRUE(Succeeded(suggest)) << Report(suggest);
     EXPECT_EQ(suggest.err, "");
@@ -1279,17 +1273,17 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     }
     ASSERT_FALSE(lines.empty());
     const std::vector<std::string> expected = ExpectedSuggestion(c);
-    std::string named;
+    std::string suggested;
     for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
         const std::size_t colon = lines[line].rfind(": ");
         ASSERT_NE(colon, std::string::npos) << lines[line];
-        named += (named.empty() ? "" : " ") + lines[line].substr(colon + 2);
+        suggested += (suggested.empty() ? "" : " ") + lines[line].substr(colon + 2);
     }
     std::string wanted = c.reorder;
     for (const std::string& option : expected) {
         wanted += (wanted.empty() ? "" : " ") + option;
     }
-    EXPECT_EQ(named, wanted) << suggest.out;
+    EXPECT_EQ(suggested, wanted) << suggest.out;
     const std::vector<std::string> command = Words(lines.back());
     ASSERT_EQ(command.front(), "twofold") << lines.back();
     EXPECT_EQ(std::vector<std::string>(command.begin() + 1, command.end()), Concat(given, expected))

@@ -103,10 +103,27 @@ std::vector<ToolCase> Cases() {
     };
 }
 
-// Problems that no option handles yet, each with the places that show it.
+const std::vector<FixtureFile> kMacroNamedLikeEnumerator = {
+    {"g.h", "#ifndef G_H\n#define G_H\n#define COPY 1\nint g(int m);\n#endif\n"},
+    {"i.h",
+     "#ifndef I_H\n#define I_H\ntypedef enum {\n    HEAD = 10,\n    COPY,\n"
+     "    DONE\n} mode;\nint i(mode m);\n#endif\n"},
+    {"k.h",
+     "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
+     "#endif\nenum { COPY_NOT };\n#endif\n"},
+    {"w.h", "#ifndef W_H\n#define W_H\n#ifdef _WIN32\nenum { COPY };\n#endif\n#endif\n"},
+    {"g.cpp", "#include \"g.h\"\nint g(int m) { return m == COPY; }\n"},
+    {"i.cpp",
+     "#include \"i.h\"\n#include \"k.h\"\n#include \"w.h\"\n"
+     "int i(mode m) { return m == COPY; }\n"}};
+
+// Clashes between sources that --isolate handles, and problems that no option handles yet,
+// each with the places that show it.
 std::vector<ToolCase> ProblemCases() {
     return {
-        ToolCase("suggest names both places of a file-local name that two sources define")
+        // --isolate renames each source's copy; the two platform copies of sleep_ms, never
+        // compiled together, are renamed too, which does no harm.
+        ToolCase("suggest isolates the sources when two define the same file-local name")
             .Given(
                 {{"a.c",
                   "static int helper(void) { return 1; }\nint a(void) { return helper(); }\n"},
@@ -119,32 +136,33 @@ std::vector<ToolCase> ProblemCases() {
                   "#ifndef _WIN32\nstatic int sleep_ms(int ms) { return ms; }\n#endif\n"}})
             .Run({"-q", "--suggest", "-i", "a.c", "b.c", "c.c", "win.c", "posix.c"})
             .Prints("a.c: every source is a C source: --out-source-ext c\n"
-                    "b.c:3: defines the file-local name helper, and a.c:1 defines it too: no "
-                    "option handles this\n"
-                    "twofold -q -i a.c b.c c.c win.c posix.c --out-source-ext c\n")
-            .Exits(1)
+                    "a.c:1: defines the file-local name helper, which another source defines "
+                    "too: --isolate\n"
+                    "twofold -q -i a.c b.c c.c win.c posix.c --out-source-ext c --isolate\n")
             .WritesNothing(),
 
         // In one order the merge fails to compile; in the other COPY silently becomes 1. k.h
-        // tests the macro, and declares the name only on another platform.
-        ToolCase("suggest names a header's macro that another header's enumerator is named like")
-            .Given({{"g.h", "#ifndef G_H\n#define G_H\n#define COPY 1\nint g(int m);\n#endif\n"},
-                    {"i.h",
-                     "#ifndef I_H\n#define I_H\ntypedef enum {\n    HEAD = 10,\n    COPY,\n"
-                     "    DONE\n} mode;\nint i(mode m);\n#endif\n"},
-                    {"k.h",
-                     "#ifndef K_H\n#define K_H\n#ifdef COPY\nenum { COPY_TOO = 2 };\n"
-                     "#endif\nenum { COPY_NOT };\n#endif\n"},
-                    {"w.h",
-                     "#ifndef W_H\n#define W_H\n#ifdef _WIN32\nenum { COPY };\n#endif\n#endif\n"},
-                    {"g.cpp", "#include \"g.h\"\nint g(int m) { return m == COPY; }\n"},
-                    {"i.cpp",
-                     "#include \"i.h\"\n#include \"k.h\"\n#include \"w.h\"\n"
-                     "int i(mode m) { return m == COPY; }\n"}})
+        // tests the macro, and declares the name only on another platform. With both headers
+        // private, --isolate places g.h before g.cpp, and i.cpp must come first.
+        ToolCase("suggest isolates a private header's macro that another header's enumerator "
+                 "is named like")
+            .Given(kMacroNamedLikeEnumerator)
             .Run({"-q", "--suggest", "--no-compile", "-i", "g.cpp", "i.cpp"})
+            .Prints("g.h:3: defines COPY, a name that i.h declares and i.cpp sees without "
+                    "reaching g.h: --isolate\n"
+                    "i.cpp: sees a name that COPY of g.h renames, and g.cpp brings that header in "
+                    "before it: name i.cpp before g.cpp in --in\n"
+                    "twofold -q --no-compile -i i.cpp g.cpp --isolate\n")
+            .WritesNothing(),
+
+        // Named with --in, g.h is public: it stays in the merged header, above i.h.
+        ToolCase("suggest names both places of a public header's macro that another header's "
+                 "enumerator is named like")
+            .Given(kMacroNamedLikeEnumerator)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "g.h", "g.cpp", "i.cpp"})
             .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
                     "option handles this\n"
-                    "twofold -q --no-compile -i g.cpp i.cpp\n")
+                    "twofold -q --no-compile -i g.h g.cpp i.cpp\n")
             .Exits(1)
             .WritesNothing(),
 
