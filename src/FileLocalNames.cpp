@@ -679,7 +679,9 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
 
     // Load positions of the sources that each renaming header's users must follow.
     std::vector<std::vector<std::size_t>> mustFollow(sources.size());
-    for (const auto& [header, macros] : renaming) {
+    for (const auto& [renamingHeader, macros] : renaming) {
+        // A plain copy: a lambda below takes it, which a structured binding cannot be.
+        const File* const header = renamingHeader;
         const std::vector<std::size_t>& users = seers[header];
         // The sources that see a declaration of one of the names, in load order.
         std::vector<std::size_t> candidates;

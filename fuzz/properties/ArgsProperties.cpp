@@ -523,11 +523,15 @@ void CheckFailureText(Verdict& verdict, const Fatal& fatal, const std::string& f
     verdict.Expect(fatal.text.compare(0, firstLine.size() + 1, firstLine + "\n") == 0,
                    "check said " + Quote(fatal.text) + ", expected " + Quote(firstLine));
     const std::string hint = fatal.text.substr(std::min(fatal.text.size(), firstLine.size() + 1));
+    // "Did you mean NAME?" names an option by its long form, or by its short form for a
+    // single-dash slip.
+    const bool namesOption =
+        hint.size() > 15 && hint.compare(0, 13, "Did you mean ") == 0 &&
+        hint.compare(hint.size() - 2, 2, "?\n") == 0 &&
+        (OptionTable::FindLong(hint.substr(13, hint.size() - 15)) != nullptr ||
+         OptionTable::FindShort(hint.substr(13, hint.size() - 15)) != nullptr);
     const bool knownForm = hint == "Run twofold --help for the options.\n" ||
-                           hint.compare(0, 6, "Write ") == 0 ||
-                           (hint.compare(0, 15, "Did you mean --") == 0 &&
-                            OptionTable::FindLong(hint.substr(13, hint.size() - 15)) != nullptr &&
-                            hint.compare(hint.size() - 2, 2, "?\n") == 0);
+                           hint.compare(0, 6, "Write ") == 0 || namesOption;
     verdict.Expect(
         knownForm && std::count(hint.begin(), hint.end(), '\n') == 1 && hint.back() == '\n',
         "hint " + Quote(hint));

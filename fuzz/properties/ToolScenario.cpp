@@ -444,9 +444,12 @@ void CheckSuccess(Verdict& verdict, const ToolScenario& scenario, const ToolOutc
         CheckListing(verdict, lines);
         return;
     }
-    const auto firstWriting = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
-        return StartsWith(line, "Writing file: ");
-    });
+    // The graph (--graph) is written before the merge: the pair's lines come after the
+    // merge's own.
+    const auto compiled = std::find(lines.begin(), lines.end(), "Compiling source file...");
+    const auto firstWriting = std::find_if(
+        compiled == lines.end() ? lines.begin() : compiled, lines.end(),
+        [](std::string_view line) { return StartsWith(line, "Writing file: "); });
     CheckMergedFiles(verdict, scenario, lines,
                      static_cast<std::size_t>(firstWriting - lines.begin()), workFolder);
 }
