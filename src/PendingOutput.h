@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +41,12 @@ public:
     bool Begin();
     // A failed write is kept and reported by Finish, when the run would have written.
     void Append(std::string_view bytes);
+    // Appends `length` bytes of another file, from `offset` on, without taking them into
+    // memory where the system can copy between files; a failed read counts as a failed write.
+    void AppendFrom(int fd, off_t offset, std::size_t length);
+    // Counts as a failed write: for bytes that were to be appended but were lost on their way
+    // (a write into the file they were to be copied from failed).
+    void FailAppend(int error);
     // Checks the target again as Prepare does, then closes the temporary. With keepIdentical,
     // a target that holds exactly the bytes appended is kept and the temporary goes.
     std::optional<Failure> Finish(bool keepIdentical);
@@ -47,6 +56,12 @@ public:
     // Puts one file whole into place (prepared and committed alone, not as one of a pair).
     // Returns the errno of the step that failed, or 0.
     static int WriteWhole(const std::string& name, std::string_view text);
+
+    // Writes the bytes to the descriptor while loading goes on. A write past the file-size
+    // limit raises SIGXFSZ, which would end the run in the middle of loading: the signal is
+    // held back and dropped, and the EFBIG comes back, so that the run can end where it would
+    // have written the whole output. Returns 0 or the errno of the write that failed.
+    static int WriteHoldingFileSizeSignal(int fd, std::string_view bytes);
 
 private:
     // For a target that is no regular file (a device, a pipe): a rename would replace the
