@@ -64,6 +64,8 @@ private:
     std::vector<SourceFile*> sourceFiles_;
     // Index of the records by identity, so that looking a path up does not scan every record.
     IdentityIndex filesByPath_;
-    // The buffer of the last released text, empty when there is none.
-    std::string spareText_;
+    // Buffers of released texts, for the next files to be read into; one input's files are
+    // released together, so there are a few, up to kSpareTexts.
+    std::vector<std::string> spareTexts_;
+    static constexpr std::size_t kSpareTexts = 64;
 };
