@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "TempFiles.h"
@@ -52,59 +53,71 @@ void HeaderSpool::Flush() {
     buffer_.clear();
 }
 
+template <typename Gathered>
+int HeaderSpool::Gather(const Output& output, std::string& text, Gathered gathered) const {
+    // Pieces that follow one another here are read together, in reads of at most kWriteBytes.
+    const auto read = [this, &text, &gathered](Piece run) {
+        while (run.length > 0) {
+            const std::size_t start = text.size();
+            const std::size_t length = std::min(run.length, kWriteBytes);
+            text.resize(start + length);
+            const ssize_t got = ::pread(fd_, text.data() + start, length, run.offset);
+            if (got < 0 && errno == EINTR) {
+                text.resize(start);
+                continue;
+            }
+            if (got <= 0) {
+                return got == 0 ? EIO : errno;  // EIO: the spool was cut short
+            }
+            text.resize(start + static_cast<std::size_t>(got));
+            run.offset += got;
+            run.length -= static_cast<std::size_t>(got);
+            gathered(text);
+        }
+        return 0;
+    };
+    Piece run{0, 0};
+    for (const std::size_t index : output.pieces) {
+        const Piece& piece = pieces_[index];
+        if (run.offset + static_cast<off_t>(run.length) != piece.offset) {
+            if (const int error = read(run)) {
+                return error;
+            }
+            run = Piece{piece.offset, 0};
+        }
+        run.length += piece.length;
+    }
+    return read(run);
+}
+
 std::optional<PendingOutput::Failure> HeaderSpool::Prepare(PendingOutput& pending,
                                                            const Output& output,
                                                            bool keepIdentical) {
     Flush();
     if (!pending.Begin()) {
         // The target takes no temporary beside it: Prepare writes into it, or says why not.
-        if (error_ != 0) {
-            return PendingOutput::Failure{PendingOutput::Step::Write, error_};
+        std::string text = output.top;
+        const int error = error_ != 0 ? error_ : Gather(output, text, [](std::string&) {});
+        if (error != 0) {
+            return PendingOutput::Failure{PendingOutput::Step::Write, error};
         }
-        std::optional<std::string> text = ReadBack(output);
-        if (!text) {
-            return PendingOutput::Failure{PendingOutput::Step::Write, errno};
-        }
-        return pending.Prepare({*text}, keepIdentical);
+        return pending.Prepare({text}, keepIdentical);
     }
-    pending.Append(output.top);
     if (error_ != 0) {
         pending.FailAppend(error_);
+        return pending.Finish(keepIdentical);
     }
-    // Pieces that follow one another here are copied in one go.
-    Piece run{0, 0};
-    for (const std::size_t index : output.pieces) {
-        const Piece& piece = pieces_[index];
-        if (run.offset + static_cast<off_t>(run.length) != piece.offset) {
-            pending.AppendFrom(fd_, run.offset, run.length);
-            run = Piece{piece.offset, 0};
+    // Gathered in the buffer the spool was written from, and written on in large writes.
+    buffer_ = output.top;
+    const int error = Gather(output, buffer_, [&pending](std::string& gathered) {
+        if (gathered.size() >= kWriteBytes) {
+            pending.Append(gathered);
+            gathered.clear();
         }
-        run.length += piece.length;
-    }
-    pending.AppendFrom(fd_, run.offset, run.length);
+    });
+    pending.Append(buffer_);
+    buffer_.clear();
+    pending.FailAppend(error);
     return pending.Finish(keepIdentical);
 }
 
-std::optional<std::string> HeaderSpool::ReadBack(const Output& output) const {
-    std::string text = output.top;
-    for (const std::size_t index : output.pieces) {
-        const Piece& piece = pieces_[index];
-        const std::size_t start = text.size();
-        text.resize(start + piece.length);
-        for (std::size_t done = 0; done < piece.length;) {
-            const ssize_t got = ::pread(fd_, text.data() + start + done, piece.length - done,
-                                        piece.offset + static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                if (got == 0) {
-                    errno = EIO;
-                }
-                return std::nullopt;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
-    return text;
-}

@@ -11,9 +11,10 @@
 // The headers' blocks of the merged header, written to an unnamed file while loading. A
 // header's block does not depend on where it stands, only the order of the blocks waits
 // until every header is loaded; so each header's text can go as soon as it is loaded and
-// its block is written here, and the merged header is copied together from here at the end
-// (by the system, file to file, where it can). The file has no name and goes with the
-// process, whatever ends it.
+// its block is written here, and the merged header is read together from here at the end,
+// through one buffer. (Copying each block file to file in the system was measured slower:
+// the blocks are small, and one call each costs more than reading them.) The file has no
+// name and goes with the process, whatever ends it.
 class HeaderSpool {
 public:
     // The blocks of one output as they are copied together: the text above them, then the
@@ -44,8 +45,11 @@ public:
 
 private:
     void Flush();
-    // The whole output in memory, for a target that takes no temporary (a device).
-    std::optional<std::string> ReadBack(const Output& output) const;
+    // Reads the output's pieces, in its order, onto the end of `text`, calling
+    // gathered(text) between reads (to write out and clear what it holds). Returns 0 or the
+    // errno of the read that failed.
+    template <typename Gathered>
+    int Gather(const Output& output, std::string& text, Gathered gathered) const;
 
     struct Piece {
         off_t offset;

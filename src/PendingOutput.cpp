@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -190,17 +189,13 @@ bool PendingOutput::Begin() {
     return streamFd_ >= 0;
 }
 
-namespace {
-
-// Runs `write` with SIGXFSZ held back; a signal it raised is dropped when it failed.
-template <typename Write>
-int HoldingFileSizeSignal(Write write) {
+int PendingOutput::WriteHoldingFileSizeSignal(int fd, std::string_view bytes) {
     sigset_t fileSize;
     sigemptyset(&fileSize);
     sigaddset(&fileSize, SIGXFSZ);
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &fileSize, &before);
-    const int error = write();
+    const int error = BlockWriter::WriteAll(fd, {bytes}) ? 0 : errno;
     if (error != 0) {
         const timespec noWait{0, 0};
         while (::sigtimedwait(&fileSize, nullptr, &noWait) == SIGXFSZ) {
@@ -210,50 +205,6 @@ int HoldingFileSizeSignal(Write write) {
     return error;
 }
 
-// Copies `length` bytes of `from`, at `offset`, to the end of `to`: 0 or the errno.
-int CopyRange(int from, off_t offset, std::size_t length, int to) {
-    // Within one file system the system copies the bytes itself (or shares them).
-    while (length > 0) {
-        const ssize_t copied = ::copy_file_range(from, &offset, to, nullptr, length, 0);
-        if (copied < 0 && errno == EINTR) {
-            continue;
-        }
-        if (copied <= 0) {
-            if (copied == 0) {
-                return EIO;  // the range ends before its length: the file was cut short
-            }
-            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-                return errno;
-            }
-            break;  // no copy between these two files: through memory then
-        }
-        length -= static_cast<std::size_t>(copied);
-    }
-    std::vector<char> buffer(length > 0 ? std::min(length, kCopyBytes) : 0);
-    while (length > 0) {
-        const ssize_t got = ::pread(from, buffer.data(), std::min(length, buffer.size()), offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0 ? EIO : errno;
-        }
-        if (!BlockWriter::WriteAll(to, {std::string_view(buffer.data(),
-                                                         static_cast<std::size_t>(got))})) {
-            return errno;
-        }
-        offset += got;
-        length -= static_cast<std::size_t>(got);
-    }
-    return 0;
-}
-
-}  // namespace
-
-int PendingOutput::WriteHoldingFileSizeSignal(int fd, std::string_view bytes) {
-    return HoldingFileSizeSignal([fd, bytes] { return BlockWriter::WriteAll(fd, {bytes}) ? 0 : errno; });
-}
-
 void PendingOutput::Append(std::string_view bytes) {
     if (streamFd_ < 0 || appendError_ != 0) {
         return;
@@ -261,14 +212,6 @@ void PendingOutput::Append(std::string_view bytes) {
     // Finish raises a held-back SIGXFSZ where the whole output would have been written, so
     // the run ends at the same point as without streaming.
     appendError_ = WriteHoldingFileSizeSignal(streamFd_, bytes);
-}
-
-void PendingOutput::AppendFrom(int fd, off_t offset, std::size_t length) {
-    if (streamFd_ < 0 || appendError_ != 0) {
-        return;
-    }
-    appendError_ = HoldingFileSizeSignal(
-        [this, fd, offset, length] { return CopyRange(fd, offset, length, streamFd_); });
 }
 
 void PendingOutput::FailAppend(int error) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,11 +38,8 @@ public:
     bool Begin();
     // A failed write is kept and reported by Finish, when the run would have written.
     void Append(std::string_view bytes);
-    // Appends `length` bytes of another file, from `offset` on, without taking them into
-    // memory where the system can copy between files; a failed read counts as a failed write.
-    void AppendFrom(int fd, off_t offset, std::size_t length);
     // Counts as a failed write: for bytes that were to be appended but were lost on their way
-    // (a write into the file they were to be copied from failed).
+    // (a write into the file they were to be read back from failed).
     void FailAppend(int error);
     // Checks the target again as Prepare does, then closes the temporary. With keepIdentical,
     // a target that holds exactly the bytes appended is kept and the temporary goes.
