@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "TempFiles.h"
 
@@ -53,26 +55,30 @@ void HeaderSpool::Flush() {
     buffer_.clear();
 }
 
-template <typename Gathered>
-int HeaderSpool::Gather(const Output& output, std::string& text, Gathered gathered) const {
-    // Pieces that follow one another here are read together, in reads of at most kWriteBytes.
-    const auto read = [this, &text, &gathered](Piece run) {
+template <typename Sink>
+int HeaderSpool::Gather(const Output& output, Sink sink) const {
+    sink(std::string_view(output.top));
+    // Read into one buffer of the spool's write size and handed on whenever it is full;
+    // pieces that follow one another here are read together.
+    std::vector<char> buffer(kWriteBytes);
+    std::size_t used = 0;
+    const auto read = [this, &buffer, &used, &sink](Piece run) {
         while (run.length > 0) {
-            const std::size_t start = text.size();
-            const std::size_t length = std::min(run.length, kWriteBytes);
-            text.resize(start + length);
-            const ssize_t got = ::pread(fd_, text.data() + start, length, run.offset);
+            if (used == buffer.size()) {
+                sink(std::string_view(buffer.data(), used));
+                used = 0;
+            }
+            const ssize_t got = ::pread(fd_, buffer.data() + used,
+                                        std::min(run.length, buffer.size() - used), run.offset);
             if (got < 0 && errno == EINTR) {
-                text.resize(start);
                 continue;
             }
             if (got <= 0) {
                 return got == 0 ? EIO : errno;  // EIO: the spool was cut short
             }
-            text.resize(start + static_cast<std::size_t>(got));
+            used += static_cast<std::size_t>(got);
             run.offset += got;
             run.length -= static_cast<std::size_t>(got);
-            gathered(text);
         }
         return 0;
     };
@@ -87,7 +93,11 @@ int HeaderSpool::Gather(const Output& output, std::string& text, Gathered gather
         }
         run.length += piece.length;
     }
-    return read(run);
+    if (const int error = read(run)) {
+        return error;
+    }
+    sink(std::string_view(buffer.data(), used));
+    return 0;
 }
 
 std::optional<PendingOutput::Failure> HeaderSpool::Prepare(PendingOutput& pending,
@@ -96,28 +106,19 @@ std::optional<PendingOutput::Failure> HeaderSpool::Prepare(PendingOutput& pendin
     Flush();
     if (!pending.Begin()) {
         // The target takes no temporary beside it: Prepare writes into it, or says why not.
-        std::string text = output.top;
-        const int error = error_ != 0 ? error_ : Gather(output, text, [](std::string&) {});
+        std::string text;
+        const int error =
+            error_ != 0 ? error_ : Gather(output, [&text](std::string_view bytes) { text += bytes; });
         if (error != 0) {
             return PendingOutput::Failure{PendingOutput::Step::Write, error};
         }
         return pending.Prepare({text}, keepIdentical);
     }
-    if (error_ != 0) {
-        pending.FailAppend(error_);
-        return pending.Finish(keepIdentical);
-    }
-    // Gathered in the buffer the spool was written from, and written on in large writes.
-    buffer_ = output.top;
-    const int error = Gather(output, buffer_, [&pending](std::string& gathered) {
-        if (gathered.size() >= kWriteBytes) {
-            pending.Append(gathered);
-            gathered.clear();
-        }
+    const int error = error_ != 0 ? error_ : Gather(output, [&pending](std::string_view bytes) {
+        pending.Append(bytes);
     });
-    pending.Append(buffer_);
-    buffer_.clear();
-    pending.FailAppend(error);
+    if (error != 0) {
+        pending.FailAppend(error);
+    }
     return pending.Finish(keepIdentical);
 }
-

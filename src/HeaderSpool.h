@@ -45,11 +45,11 @@ public:
 
 private:
     void Flush();
-    // Reads the output's pieces, in its order, onto the end of `text`, calling
-    // gathered(text) between reads (to write out and clear what it holds). Returns 0 or the
-    // errno of the read that failed.
-    template <typename Gathered>
-    int Gather(const Output& output, std::string& text, Gathered gathered) const;
+    // Hands the output's bytes to sink(std::string_view), the top first and then the pieces in
+    // the output's order, in parts of at most kWriteBytes. Returns 0 or the errno of the read
+    // that failed.
+    template <typename Sink>
+    int Gather(const Output& output, Sink sink) const;
 
     struct Piece {
         off_t offset;
