@@ -23,7 +23,7 @@ SourceStream::SourceStream(const Options& options) : lineDirectives_(options.lin
         return;
     }
     output_ = std::move(output);
-    // Beside the outputs, on the file system the merged header is copied to.
+    // In the outputs' folder (as their names give it), on the file system they are written to.
     const std::size_t slash = outputs.header.rfind('/');
     spool_.Open(slash == std::string::npos ? std::string() : outputs.header.substr(0, slash + 1));
     buffer_.reserve(kWriteBytes + kWriteBytes / 2);
