@@ -62,12 +62,9 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
-    std::string buffer;
-    if (type != INLINE && !spareTexts_.empty()) {
-        buffer = std::move(spareTexts_.back());
-        spareTexts_.pop_back();
-    }
-    read.result = FileText::Load(path.ToString(), file->text, read.error, std::move(buffer));
+    read.result =
+        FileText::Load(path.ToString(), file->text, read.error,
+                       type != INLINE ? std::exchange(spareText_, std::string()) : std::string());
     return read;
 }
 
@@ -79,10 +76,10 @@ void FileDictionary::ReleaseText(File& file) {
     }
     file.scan.keptRuns = {};
     file.scan.linePoints = {};
-    if (spareTexts_.size() < kSpareTexts) {
-        spareTexts_.push_back(file.text.Release());
-    } else {
-        file.text.Release();
+    std::string buffer = file.text.Release();
+    // The larger buffer is the one more files fit in.
+    if (buffer.capacity() > spareText_.capacity()) {
+        spareText_ = std::move(buffer);
     }
 }
 

@@ -64,8 +64,8 @@ private:
     std::vector<SourceFile*> sourceFiles_;
     // Index of the records by identity, so that looking a path up does not scan every record.
     IdentityIndex filesByPath_;
-    // Buffers of released texts, for the next files to be read into; one input's files are
-    // released together, so there are a few, up to kSpareTexts.
-    std::vector<std::string> spareTexts_;
-    static constexpr std::size_t kSpareTexts = 64;
+    // The buffer of the last released text, empty when there is none. (Keeping more of them,
+    // one for each file of an input, was measured no faster: the allocator hands the freed
+    // ones out again as well.)
+    std::string spareText_;
 };
