@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,10 +16,11 @@
 // its block is written here, and the merged header is read together from here at the end,
 // through one buffer. (Copying each block file to file in the system was measured slower:
 // the blocks are small, and one call each costs more than reading them.) The file has no
-// name and goes with the process, whatever ends it.
+// name (where the file system cannot make one without, it loses its name at once), so it goes
+// with the process, whatever ends it.
 class HeaderSpool {
 public:
-    // The blocks of one output as they are copied together: the text above them, then the
+    // The blocks of one output as they are put together: the text above them, then the
     // pieces in this order.
     struct Output {
         std::string name;
