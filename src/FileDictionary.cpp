@@ -64,19 +64,19 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     read.file = file;
     read.result =
         FileText::Load(path.ToString(), file->text, read.error,
-                       type == SOURCE ? std::exchange(spareText_, std::string()) : std::string());
+                       type != INLINE ? std::exchange(spareText_, std::string()) : std::string());
     return read;
 }
 
-void FileDictionary::ReleaseText(File& source) {
+void FileDictionary::ReleaseText(File& file) {
     // What points into the text goes with it: the include records keep where each line led
     // and what was done with it, but no longer the name as written.
-    for (IncludeRecord& include : source.scan.includes) {
+    for (IncludeRecord& include : file.scan.includes) {
         include.name = std::string_view();
     }
-    source.scan.keptRuns = {};
-    source.scan.linePoints = {};
-    std::string buffer = source.text.Release();
+    file.scan.keptRuns = {};
+    file.scan.linePoints = {};
+    std::string buffer = file.text.Release();
     // The larger buffer is the one more files fit in.
     if (buffer.capacity() > spareText_.capacity()) {
         spareText_ = std::move(buffer);

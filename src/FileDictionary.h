@@ -39,10 +39,11 @@ public:
         int error = 0;
     };
     Read ReadFile(const Waypath::Path& path, std::string identity, FILE_TYPE type);
-    // Lets go of a source's text once it is written out, with what the scan says about the
-    // text's bytes (the kept runs, the names the include lines give); the next source is read
-    // into its buffer. (Header and inline texts are kept for the merge: only sources reuse it.)
-    void ReleaseText(File& source);
+    // Lets go of a source's or a header's text once its block is written out, with what the
+    // scan says about the text's bytes (the kept runs, the names the include lines give); the
+    // next source or header is read into its buffer. (Inline texts are kept for the blocks
+    // they are expanded into, so they never take it.)
+    void ReleaseText(File& file);
 
     bool IsFileAlreadyLoaded(const Waypath::Path& path) const;
     // The record with this identity, or null.
@@ -63,6 +64,8 @@ private:
     std::vector<SourceFile*> sourceFiles_;
     // Index of the records by identity, so that looking a path up does not scan every record.
     IdentityIndex filesByPath_;
-    // The buffer of the last released text, empty when there is none.
+    // The buffer of the last released text, empty when there is none. (Keeping more of them,
+    // one for each file of an input, was measured no faster: the allocator hands the freed
+    // ones out again as well.)
     std::string spareText_;
 };

@@ -6,8 +6,8 @@
 
 #include "FileReader.h"
 
-// The bytes of one loaded file, as they are on disk: for the whole run, or for a source whose
-// block is written while loading, until then. The scan leaves them
+// The bytes of one loaded file, as they are on disk: for the whole run, or for a source or
+// header whose block is written while loading, until then. The scan leaves them
 // as they are and says which runs of them are kept; the merge writes those runs straight from
 // here. (Mapping the files instead was measured slower: a page fault for every page of every
 // small file costs more than reading it; with the pages filled by the mapping call, no faster

@@ -312,6 +312,21 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
     if (std::optional<HeaderBlock> block = LayOutRunHeaders(options, loaded, layout)) {
         return Describe(*block);
     }
+    if (stream != nullptr && stream->On() && stream->Spooled()) {
+        // The headers' blocks wait in the spool: only the lines above them are made here.
+        MergedText top;
+        AppendHeaderText(top, {}, options.defines, options.lineDirectives);
+        std::string topText;
+        for (const std::string_view block : top.TakeBlocks(std::string()).blocks) {
+            topText += block;
+        }
+        Console::Progress(kCompilingSource);
+        return OutputPair::Write(
+            stream->Spool(),
+            stream->HeaderOutput(headerFileName, std::move(topText), layout.publicPart,
+                                 loaded.files),
+            stream->Written(), options.writeIfChanged);
+    }
     MergedText headerText;
     headerText.Reserve(BlockEstimate(layout.publicPart));
     headerText.AddOwn(prepended);
@@ -446,6 +461,10 @@ std::string Merger::HeaderInclude(const std::string& headerFileName) {
 
 std::string Merger::SourceFirstLine(const std::string& headerInclude) {
     return "#include \"" + headerInclude + "\"\n";
+}
+
+void Merger::AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives) {
+    AppendBlock(text, header, lineDirectives);
 }
 
 void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives) {

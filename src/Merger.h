@@ -68,6 +68,8 @@ public:
     // headerFileName; and that first line.
     static std::string HeaderInclude(const std::string& headerFileName);
     static std::string SourceFirstLine(const std::string& headerInclude);
+    // One header's block: its banner and its kept text.
+    static void AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives);
     // One source's block: its banner, its kept text and one more line feed.
     static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
     // headerInclude: the name the source's first line includes; the private headers follow it,

@@ -23,17 +23,17 @@ Fatal Failure(const PendingOutput::Failure& failure, const std::string& name) {
                    name, failure.error);
 }
 
-// Header first: each output is prepared (`prepareSource` for the source) after its
+// Header first: each output is prepared (by `prepareHeader` and `prepareSource`) after its
 // "Writing file: " line, and both are renamed into place only when both are ready.
-template <typename PrepareSource>
-std::optional<Fatal> WritePair(const OutputText& header, PendingOutput& pendingSource,
-                               PrepareSource prepareSource, bool writeIfChanged) {
-    PendingOutput pendingHeader(header.name);
+template <typename PrepareHeader, typename PrepareSource>
+std::optional<Fatal> WritePair(PendingOutput& pendingHeader, PrepareHeader prepareHeader,
+                               PendingOutput& pendingSource, PrepareSource prepareSource) {
+    const std::string& headerName = pendingHeader.Name();
     const std::string& sourceName = pendingSource.Name();
 
-    Console::Progress("Writing file: ", header.name);
-    if (const auto failure = pendingHeader.Prepare(header.blocks, writeIfChanged)) {
-        return Failure(*failure, header.name);
+    Console::Progress("Writing file: ", headerName);
+    if (const std::optional<PendingOutput::Failure> failure = prepareHeader()) {
+        return Failure(*failure, headerName);
     }
     Console::Progress("Writing file: ", sourceName);
     if (const std::optional<PendingOutput::Failure> failure = prepareSource()) {
@@ -41,7 +41,7 @@ std::optional<Fatal> WritePair(const OutputText& header, PendingOutput& pendingS
     }
 
     if (const int error = pendingHeader.Commit()) {
-        return Failure("Fail! Unable to write ofilestream for ", header.name, error);
+        return Failure("Fail! Unable to write ofilestream for ", headerName, error);
     }
     if (const int error = pendingSource.Commit()) {
         return Failure("Fail! Unable to write ofilestream for ", sourceName, error);
@@ -53,17 +53,27 @@ std::optional<Fatal> WritePair(const OutputText& header, PendingOutput& pendingS
 
 std::optional<Fatal> OutputPair::Write(const OutputText& header, const OutputText& source,
                                        bool writeIfChanged) {
+    PendingOutput pendingHeader(header.name);
     PendingOutput pendingSource(source.name);
     return WritePair(
-        header, pendingSource, [&] { return pendingSource.Prepare(source.blocks, writeIfChanged); },
-        writeIfChanged);
+        pendingHeader, [&] { return pendingHeader.Prepare(header.blocks, writeIfChanged); },
+        pendingSource, [&] { return pendingSource.Prepare(source.blocks, writeIfChanged); });
 }
 
 std::optional<Fatal> OutputPair::Write(const OutputText& header, PendingOutput& streamedSource,
                                        bool writeIfChanged) {
+    PendingOutput pendingHeader(header.name);
     return WritePair(
-        header, streamedSource, [&] { return streamedSource.Finish(writeIfChanged); },
-        writeIfChanged);
+        pendingHeader, [&] { return pendingHeader.Prepare(header.blocks, writeIfChanged); },
+        streamedSource, [&] { return streamedSource.Finish(writeIfChanged); });
+}
+
+std::optional<Fatal> OutputPair::Write(HeaderSpool& spool, const HeaderSpool::Output& header,
+                                       PendingOutput& streamedSource, bool writeIfChanged) {
+    PendingOutput pendingHeader(header.name);
+    return WritePair(
+        pendingHeader, [&] { return spool.Prepare(pendingHeader, header, writeIfChanged); },
+        streamedSource, [&] { return streamedSource.Finish(writeIfChanged); });
 }
 
 std::optional<Fatal> OutputPair::CheckFolder(const std::string& headerName) {

@@ -189,25 +189,35 @@ bool PendingOutput::Begin() {
     return streamFd_ >= 0;
 }
 
-void PendingOutput::Append(std::string_view bytes) {
-    if (streamFd_ < 0 || appendError_ != 0) {
-        return;
-    }
-    // A write past the file-size limit raises SIGXFSZ, which would end the run here, in the
-    // middle of loading. It is held back and dropped, and Finish raises it where the whole
-    // output would have been written, so the run ends at the same point as without streaming.
+int PendingOutput::WriteHoldingFileSizeSignal(int fd, std::string_view bytes) {
     sigset_t fileSize;
     sigemptyset(&fileSize);
     sigaddset(&fileSize, SIGXFSZ);
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &fileSize, &before);
-    if (!BlockWriter::WriteAll(streamFd_, {bytes})) {
-        appendError_ = errno;
+    const int error = BlockWriter::WriteAll(fd, {bytes}) ? 0 : errno;
+    if (error != 0) {
         const timespec noWait{0, 0};
         while (::sigtimedwait(&fileSize, nullptr, &noWait) == SIGXFSZ) {
         }
     }
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return error;
+}
+
+void PendingOutput::Append(std::string_view bytes) {
+    if (streamFd_ < 0 || appendError_ != 0) {
+        return;
+    }
+    // Finish raises a held-back SIGXFSZ where the whole output would have been written, so
+    // the run ends at the same point as without streaming.
+    appendError_ = WriteHoldingFileSizeSignal(streamFd_, bytes);
+}
+
+void PendingOutput::FailAppend(int error) {
+    if (appendError_ == 0) {
+        appendError_ = error;
+    }
 }
 
 std::optional<PendingOutput::Failure> PendingOutput::Finish(bool keepIdentical) {

@@ -38,6 +38,9 @@ public:
     bool Begin();
     // A failed write is kept and reported by Finish, when the run would have written.
     void Append(std::string_view bytes);
+    // Counts as a failed write: for bytes that were to be appended but were lost on their way
+    // (a write into the file they were to be read back from failed).
+    void FailAppend(int error);
     // Checks the target again as Prepare does, then closes the temporary. With keepIdentical,
     // a target that holds exactly the bytes appended is kept and the temporary goes.
     std::optional<Failure> Finish(bool keepIdentical);
@@ -47,6 +50,12 @@ public:
     // Puts one file whole into place (prepared and committed alone, not as one of a pair).
     // Returns the errno of the step that failed, or 0.
     static int WriteWhole(const std::string& name, std::string_view text);
+
+    // Writes the bytes to the descriptor while loading goes on. A write past the file-size
+    // limit raises SIGXFSZ, which would end the run in the middle of loading: the signal is
+    // held back and dropped, and the EFBIG comes back, so that the run can end where it would
+    // have written the whole output. Returns 0 or the errno of the write that failed.
+    static int WriteHoldingFileSizeSignal(int fd, std::string_view bytes);
 
 private:
     // For a target that is no regular file (a device, a pipe): a rename would replace the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "MergedText.h"
 #include "Merger.h"
@@ -34,11 +36,24 @@ SourceStream::SourceStream(const Options& options) : lineDirectives_(options.lin
         return;
     }
     output_ = std::move(output);
+    // In the outputs' folder (as their names give it), on the file system they are written to.
+    const std::size_t slash = outputs.header.rfind('/');
+    spool_.Open(slash == std::string::npos ? std::string() : outputs.header.substr(0, slash + 1));
     buffer_.reserve(kWriteBytes + kWriteBytes / 2);
     buffer_ += Merger::SourceFirstLine(Merger::HeaderInclude(outputs.header));
 }
 
 void SourceStream::Take(FileDictionary& files) {
+    if (spool_.On()) {
+        const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
+        for (; headersTaken_ < headers.size(); ++headersTaken_) {
+            HeaderFile& header = *headers[headersTaken_];
+            MergedText block;
+            Merger::AppendHeaderBlock(block, header, lineDirectives_);
+            spool_.Add(block.TakeBlocks(std::string()).blocks);
+            files.ReleaseText(header);
+        }
+    }
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
@@ -54,6 +69,23 @@ void SourceStream::Take(FileDictionary& files) {
             Flush();
         }
     }
+}
+
+HeaderSpool::Output SourceStream::HeaderOutput(std::string name, std::string top,
+                                               const std::vector<const HeaderFile*>& order,
+                                               const FileDictionary& files) const {
+    // The pieces stand in load order.
+    const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
+    std::unordered_map<const File*, std::size_t> pieceOf(headers.size());
+    for (std::size_t piece = 0; piece < headers.size(); ++piece) {
+        pieceOf.emplace(headers[piece], piece);
+    }
+    HeaderSpool::Output output{std::move(name), std::move(top), {}};
+    output.pieces.reserve(order.size());
+    for (const HeaderFile* header : order) {
+        output.pieces.push_back(pieceOf.at(header));
+    }
+    return output;
 }
 
 PendingOutput& SourceStream::Written() {

@@ -3,16 +3,19 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileDictionary.h"
+#include "HeaderSpool.h"
 #include "Options.h"
 #include "PendingOutput.h"
 
 // The merged source written while the run loads. Sources stand in load order, so each
 // source's block can go to the source output's temporary as soon as the file and everything
-// it includes are loaded, and its text can go: a run then holds the texts of the headers
-// only (their order is known when all are loaded). The pair is still put into place as one,
-// after the header; a run that fails takes the temporary with it.
+// it includes are loaded, and its text can go. The headers' blocks go to a spool at the same
+// point (only their order waits until all are loaded), and their texts go too: a run then
+// holds no file's text longer than it takes to load one input. The pair is still put into
+// place as one, header first; a run that fails takes the temporary with it.
 class SourceStream {
 public:
     // Whether a run with these options can write its merged source while loading: only when
@@ -28,9 +31,19 @@ public:
 
     bool On() const { return output_ != nullptr; }
 
-    // Writes the blocks of the sources loaded since the last call, in load order, and lets
-    // their texts go. Call it only when every source loaded so far is completely loaded.
+    // Writes the blocks of the sources loaded since the last call, in load order, and the
+    // headers' blocks to the spool, and lets their texts go. Call it only when every file
+    // loaded so far is completely loaded.
     void Take(FileDictionary& files);
+
+    // Whether the headers' blocks went to the spool (which could be created); otherwise their
+    // texts are kept and the merged header is made from them.
+    bool Spooled() const { return spool_.On(); }
+    HeaderSpool& Spool() { return spool_; }
+    // The header output to copy together from the spool: `top`, then these headers' blocks.
+    HeaderSpool::Output HeaderOutput(std::string name, std::string top,
+                                     const std::vector<const HeaderFile*>& order,
+                                     const FileDictionary& files) const;
 
     // Writes what is still buffered and hands over the output, to be finished and put into
     // place with the header.
@@ -45,4 +58,6 @@ private:
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
     std::size_t taken_ = 0;  // sources written so far
+    HeaderSpool spool_;
+    std::size_t headersTaken_ = 0;  // headers spooled so far, which are the spool's pieces
 };

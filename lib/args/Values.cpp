@@ -212,9 +212,11 @@ void ListValue::AddValue(const Value* value) {
     if (value == nullptr) {
         throw std::invalid_argument("ListValue::AddValue: null value");
     }
-    // Room first, so that the push cannot throw and lose the fresh copy.
-    values.reserve(values.size() + 1);
-    values.push_back(value->Deepcopy());
+    // Owned here until the list holds it, so a push that throws cannot lose it. (Room made
+    // for one more element at a time would copy the whole list on every push.)
+    std::unique_ptr<Value> copy(value->Deepcopy());
+    values.push_back(copy.get());
+    copy.release();
 }
 
 }  // namespace Argl

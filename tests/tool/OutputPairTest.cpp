@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BlockWriter.h"
+#include "HeaderSpool.h"
 #include "OutputPair.h"
 #include "PendingOutput.h"
 #include "TempFiles.h"
@@ -229,8 +230,31 @@ struct Outcome {
 };
 
 // How the source reaches its temporary: whole, after the header is laid out, or streamed
-// block by block before the header is written, as a run that loads sources one by one does.
-enum class SourceWriting { WHOLE, STREAMED };
+// block by block before the header is written, as a run that loads sources one by one does;
+// with SPOOLED streamed too, and the header's blocks after the first one wait in a spool, put
+// there out of order, as a run's headers are in load order, not in header order.
+enum class SourceWriting { WHOLE, STREAMED, SPOOLED };
+
+std::optional<Fatal> WriteSpooledHeader(const PairCase& pairCase, PendingOutput& streamed) {
+    HeaderSpool spool;
+    if (!spool.Open("")) {
+        return Fatal::Line("no spool");
+    }
+    const std::size_t pieces = pairCase.headerBlocks.empty() ? 0 : pairCase.headerBlocks.size() - 1;
+    HeaderSpool::Output header{pairCase.headerName, "", std::vector<std::size_t>(pieces)};
+    if (!pairCase.headerBlocks.empty()) {
+        header.top = pairCase.headerBlocks.front();
+    }
+    // Odd blocks first, then the even ones: piece numbers in the spool's order.
+    std::size_t added = 0;
+    for (const std::size_t first : {1, 2}) {
+        for (std::size_t block = first; block <= pieces; block += 2) {
+            spool.Add({pairCase.headerBlocks[block]});
+            header.pieces[block - 1] = added++;
+        }
+    }
+    return OutputPair::Write(spool, header, streamed, pairCase.writeIfChanged);
+}
 
 std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) {
     const OutputText header{pairCase.headerName,
@@ -238,9 +262,12 @@ std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) 
     const OutputText source{pairCase.sourceName,
                             {pairCase.sourceBlocks.begin(), pairCase.sourceBlocks.end()}};
     PendingOutput streamed(pairCase.sourceName);
-    if (writing == SourceWriting::STREAMED && streamed.Begin()) {
+    if (writing != SourceWriting::WHOLE && streamed.Begin()) {
         for (const std::string& block : pairCase.sourceBlocks) {
             streamed.Append(block);
+        }
+        if (writing == SourceWriting::SPOOLED) {
+            return WriteSpooledHeader(pairCase, streamed);
         }
         return OutputPair::Write(header, streamed, pairCase.writeIfChanged);
     }
@@ -341,6 +368,12 @@ TEST_P(OutputPairTest, AStreamedSourceEndsAsAWholeOne) {
     ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::STREAMED);
 }
 
+// A header copied together from a spool ends every case as one written whole does, and the
+// spool leaves nothing in the folder.
+TEST_P(OutputPairTest, ASpooledHeaderEndsAsAWholeOne) {
+    ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::SPOOLED);
+}
+
 const std::vector<std::string> kHeader = {"#pragma once\n", "\n/*** a.h ***/\n\n", "int a;\n"};
 const std::vector<std::string> kSource = {"#include \"merged.h\"\n", "\n/*** a.cpp ***/\n\n",
                                           "int b;\n", "\n"};
@@ -360,6 +393,9 @@ std::vector<std::string> ManyBlocks() {
 
 // A header far past any limit below.
 const std::vector<std::string> kBigHeader = {"#pragma once\n", std::string(5000, 'h'), "\n"};
+// Blocks larger than a spool gathers before it writes, so that it writes while they are added.
+const std::vector<std::string> kHugeHeader = {"#pragma once\n", std::string(300000, 'a'), "b\n",
+                                              std::string(300000, 'c')};
 
 std::string Failure(const std::string& literal, const std::string& name,
                     const std::string& reason) {
@@ -384,6 +420,11 @@ std::vector<PairCase> WrittenCases() {
             .Blocks(ManyBlocks(), {"#include \"merged.h\"\n"})
             .Prints(kBothLines)
             .After({{"merged.h", Joined(ManyBlocks())}, {"merged.cpp", "#include \"merged.h\"\n"}}),
+
+        PairCase("blocks larger than one write keep their order")
+            .Blocks(kHugeHeader, kSource)
+            .Prints(kBothLines)
+            .After({{"merged.h", Joined(kHugeHeader)}, {"merged.cpp", Joined(kSource)}}),
 
         PairCase("a replaced output keeps the mode of the old file")
             .Before({{"merged.h", "old\n", 0600}, {"merged.cpp", "old\n", 0751}})
@@ -492,6 +533,20 @@ std::vector<PairCase> RefusedCases() {
             .Prints("Writing file: merged.h\n")
             .KilledBy(SIGXFSZ),
 
+        PairCase("a huge header past the file-size limit kills the run at its own line")
+            .Before(kOldPair)
+            .FileSizeLimit(1000, false)
+            .Blocks(kHugeHeader, kSource)
+            .Prints("Writing file: merged.h\n")
+            .KilledBy(SIGXFSZ),
+
+        PairCase("a huge header past the file-size limit fails when the signal is ignored")
+            .Before(kOldPair)
+            .FileSizeLimit(1000, true)
+            .Blocks(kHugeHeader, kSource)
+            .Prints("Writing file: merged.h\n")
+            .Fails(Failure("write", "merged.h", "File too large")),
+
         PairCase("a header past the file-size limit fails when the signal is ignored")
             .Before(kOldPair)
             .FileSizeLimit(1000, true)
@@ -582,6 +637,16 @@ TEST(PendingOutputTest, AStreamedOutputGoesWhereItsTargetLeadsWhenItIsFinished) 
         EXPECT_EQ(failure->error, EISDIR);
     }
     EXPECT_EQ(Listing(dir.Path()), Listing({Folder("merged.cpp")}));
+}
+
+// A spool that cannot be created says so and leaves nothing (the run then keeps the headers'
+// texts and writes the header from them).
+TEST(HeaderSpoolTest, ASpoolThatCannotBeCreatedLeavesNothing) {
+    const e2e::TempDir dir;
+    HeaderSpool spool;
+    EXPECT_FALSE(spool.Open(dir.Join("missing/")));
+    EXPECT_FALSE(spool.On());
+    EXPECT_EQ(Listing(dir.Path()), "");
 }
 
 void Interrupt(int) {}

@@ -1,6 +1,7 @@
-// A run writes its merged source while it loads, one source after another, and lets each
-// source's text go. These cases end such a run after sources were written, and read sources
-// into the buffers of earlier ones: the pair a user sees is the same as ever.
+// A run writes its merged source while it loads, one source after another, and the headers'
+// blocks aside, and lets each file's text go. These cases end such a run after blocks were
+// written, read files into the buffers of earlier ones, and put the headers' blocks together
+// in another order than they were loaded in: the pair a user sees is the same as ever.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,12 @@ std::vector<FixtureFile> WithOldPair(std::vector<FixtureFile> files) {
     return files;
 }
 
+std::string HeaderBlock(const std::string& path, const std::string& text) {
+    return "\n/*** " + path + " ***/\n\n" + text;
+}
+
 std::string Block(const std::string& path, const std::string& text) {
-    return "\n/*** " + path + " ***/\n\n" + text + "\n";
+    return HeaderBlock(path, text) + "\n";
 }
 
 // Numbered lines up to about `bytes`, so that no two parts of the text look alike.
@@ -94,6 +99,40 @@ std::vector<Case> Cases() {
             .Writes({{"merged.h", kEmptyHeader},
                      {"merged.cpp", kEmptySource + Block("a.cpp", "int a;\n") +
                                         Block("b.cpp", "int b;\n") + Block("c.cpp", "int c;\n")}}),
+
+        // The headers' blocks are written aside as their inputs are loaded, in load order,
+        // and put together in header order at the end.
+        Case("headers of several inputs are merged in header order, not in load order")
+            .Given({{"a.cpp", "#include \"top.h\"\nint a;\n"},
+                    {"top.h", "#include \"big.h\"\n#include \"low.h\"\nint top;\n"},
+                    {"big.h", big},
+                    {"b.cpp", "#include \"low.h\"\n#include \"last.h\"\nint b;\n"},
+                    {"last.h", "#include \"big.h\"\nint last;"},
+                    {"low.h", "int low;\n"}})
+            .Run({"-D", "X=1", "-i", "a.cpp", "b.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Loaded("top.h") + Loaded("big.h") +
+                    Loaded("low.h") + Loaded("b.cpp") + Loaded("last.h") + MergeLines())
+            .Writes({{"merged.h", "#pragma once\n#define X 1\n" + HeaderBlock("big.h", big) +
+                                      HeaderBlock("low.h", "int low;\n") +
+                                      HeaderBlock("top.h", "int top;\n") +
+                                      HeaderBlock("last.h", "int last;\n")},
+                     {"merged.cpp", kEmptySource + Block("a.cpp", "int a;\n") +
+                                        Block("b.cpp", "int b;\n")}}),
+
+        // A write aside that fails while loading fails the header's write, where the header
+        // would have been written whole.
+        Case("a header past the file-size limit leaves the old pair after every input loaded")
+            .Given(WithOldPair({{"a.cpp", "#include \"big.h\"\nint a;\n"},
+                                {"big.h", big},
+                                {"b.cpp", "int b;\n"}}))
+            .Run({"-i", "a.cpp", "b.cpp"})
+            .FileSizeLimit(1000)
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Loaded("big.h") + Loaded("b.cpp") +
+                    "Compiling header file...\nCompiling source file...\n"
+                    "Writing file: merged.h\n")
+            .Complains("Fail! Unable to write ofilestream for merged.h\n" + Reason("File too large"))
+            .Exits(255)
+            .Writes(kOldPair),
 
         Case("a source output that is also an input is read before it is replaced")
             .Given({{"a.cpp", "int a;\n"}})
