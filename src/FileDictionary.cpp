@@ -83,6 +83,12 @@ void FileDictionary::ReleaseText(File& file) {
     }
 }
 
+void FileDictionary::ReadTextAgain(File& file) {
+    int error = 0;
+    // A file that cannot be read now leaves the text empty, as an unreadable one is.
+    FileText::Load(file.path.ToString(), file.text, error);
+}
+
 bool FileDictionary::IsFileAlreadyLoaded(const Waypath::Path& path) const {
     return FindIdentity(IdentityOf(path)) != nullptr;
 }

@@ -44,6 +44,9 @@ public:
     // next source or header is read into its buffer. (Inline texts are kept for the blocks
     // they are expanded into, so they never take it.)
     void ReleaseText(File& file);
+    // Reads a released text once more, for an analysis after loading that needs it (the
+    // warning on moved include lines). The scan is not made again: the block is written.
+    void ReadTextAgain(File& file);
 
     bool IsFileAlreadyLoaded(const Waypath::Path& path) const;
     // The record with this identity, or null.

@@ -19,6 +19,7 @@ public:
     static FileReader::Result Load(const std::string& fileName, FileText& text, int& error,
                                    std::string buffer = std::string()) {
         text.bytes_ = std::move(buffer);
+        text.released_ = false;
         return FileReader::ReadText(fileName, text.bytes_, error);
     }
     // A text held in memory (records made without a file).
@@ -30,8 +31,14 @@ public:
 
     std::string_view View() const { return bytes_; }
     // Lets the bytes go, leaving the text empty; the buffer comes back for another load.
-    std::string Release() { return std::exchange(bytes_, std::string()); }
+    std::string Release() {
+        released_ = true;
+        return std::exchange(bytes_, std::string());
+    }
+    // Empty because its bytes were let go, not because the file was empty or unreadable.
+    bool Released() const { return released_; }
 
 private:
     std::string bytes_;
+    bool released_ = false;
 };

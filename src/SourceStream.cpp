@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "MergedText.h"
@@ -10,12 +11,11 @@
 
 namespace {
 
-// The warning on include lines that move out of braces lexes the including source after
-// loading, to tell extern "C" braces from others; such a source keeps its text. Includes
-// inside braces are rare, so the run still holds almost no source text.
-bool IncludesInsideBraces(const File& source) {
-    return std::any_of(source.scan.includes.begin(), source.scan.includes.end(),
-                       [](const IncludeRecord& include) { return include.context.braceDepth > 0; });
+// The warning on include lines that the merge moves (given on every run) lexes, after
+// loading, each file that holds an include line inside braces or, in a header, after code,
+// and the header that line names. Such lines are rare, so those files keep their texts.
+bool MayMove(const File& file, const IncludeRecord& include) {
+    return include.context.braceDepth > 0 || (file.type == HEADER && include.context.afterCode);
 }
 
 }  // namespace
@@ -43,7 +43,30 @@ SourceStream::SourceStream(const Options& options) : lineDirectives_(options.lin
     buffer_ += Merger::SourceFirstLine(Merger::HeaderInclude(outputs.header));
 }
 
+std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files) {
+    std::unordered_set<const File*> keep;
+    const std::vector<std::unique_ptr<File>>& all = files.GetAllFiles();
+    for (; filesSeen_ < all.size(); ++filesSeen_) {
+        const File& file = *all[filesSeen_];
+        for (const IncludeRecord& include : file.scan.includes) {
+            if (!MayMove(file, include)) {
+                continue;
+            }
+            keep.insert(&file);
+            if (include.file != nullptr) {
+                keep.insert(include.file);
+                // Named by a later input than the one that loaded it: read once more.
+                if (include.file->text.Released()) {
+                    files.ReadTextAgain(*files.FindIdentity(include.file->identity));
+                }
+            }
+        }
+    }
+    return keep;
+}
+
 void SourceStream::Take(FileDictionary& files) {
+    const std::unordered_set<const File*> keep = TextsToKeep(files);
     if (spool_.On()) {
         const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
         for (; headersTaken_ < headers.size(); ++headersTaken_) {
@@ -51,7 +74,9 @@ void SourceStream::Take(FileDictionary& files) {
             MergedText block;
             Merger::AppendHeaderBlock(block, header, lineDirectives_);
             spool_.Add(block.TakeBlocks(std::string()).blocks);
-            files.ReleaseText(header);
+            if (keep.count(&header) == 0) {
+                files.ReleaseText(header);
+            }
         }
     }
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
@@ -62,7 +87,7 @@ void SourceStream::Take(FileDictionary& files) {
         for (const std::string_view piece : block.TakeBlocks(std::string()).blocks) {
             buffer_ += piece;
         }
-        if (!IncludesInsideBraces(source)) {
+        if (keep.count(&source) == 0) {
             files.ReleaseText(source);
         }
         if (buffer_.size() >= kWriteBytes) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FileDictionary.h"
@@ -50,6 +51,11 @@ public:
     PendingOutput& Written();
 
 private:
+    // The files loaded since the last call whose texts the warning on moved include lines
+    // reads after loading, with the headers their lines name (read again when an earlier
+    // call let them go).
+    std::unordered_set<const File*> TextsToKeep(FileDictionary& files);
+
     void Flush();
 
     bool lineDirectives_ = false;
@@ -60,4 +66,5 @@ private:
     std::size_t taken_ = 0;  // sources written so far
     HeaderSpool spool_;
     std::size_t headersTaken_ = 0;  // headers spooled so far, which are the spool's pieces
+    std::size_t filesSeen_ = 0;     // records of every kind looked at for include lines that move
 };

@@ -537,6 +537,19 @@ std::vector<ToolCase> MovedByDefaultCases() {
                        "--warn-moved lists them, --suggest finds the options\n")
             .Writes({{"merged.h", "#pragma once\n\n/*** table.h ***/\n\n" + table}}),
 
+        // The table's text is let go after the first input; the second input's include
+        // inside braces still counts.
+        ToolCase("a header an earlier input loaded and a later one includes inside braces gets "
+                 "the warning line")
+            .Given({{"a.cpp", "#include \"table.h\"\n"},
+                    {"b.cpp",
+                     "int f(int x) {\n  switch (x) {\n#include \"table.h\"\n  }\n  return 0;\n}\n"},
+                    {"table.h", table}})
+            .Run({"-q", "-i", "a.cpp", "b.cpp"})
+            .Complains("twofold: warning: 1 include line moves when merged (first: b.cpp:3); "
+                       "--warn-moved lists them, --suggest finds the options\n")
+            .Writes({{"merged.h", "#pragma once\n\n/*** table.h ***/\n\n" + table}}),
+
         // b.h: a namespace; d.h: a type the moved header uses; e.h: code it does not use;
         // x.h: an extern "C" opening, no code; s.cpp: code before an include in a source.
         ToolCase("warning counts braces and used header code, not other moves")
