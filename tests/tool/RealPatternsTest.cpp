@@ -955,7 +955,8 @@ int main() {
             .Complains("twofold: warning: 1 include line moves when merged (first: wrap.h:4); "
                        "--warn-moved lists them, --suggest finds the options\n")
             .Prints("3 8\n")
-            .Without({"--inline", "tally.h"}, FaultStage::Compile, "was not declared in this scope"),
+            .Without({"--inline", "tally.h"}, FaultStage::Compile,
+                     "was not declared in this scope"),
 
         // hc.c takes only the common definitions of base.c; merged apart, base.c must come
         // first so that its guard macro is set before hc.c asks for it.
