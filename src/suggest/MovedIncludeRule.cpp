@@ -172,11 +172,21 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
                         "reads " + movedPath + " a second time, which has no include guard", moved,
                         code);
                     break;
-                case Move::Kind::SOURCE_APART:
-                    if (code.Before(file, moved)) {
+                case Move::Kind::SOURCE_APART: {
+                    // A source that uses what its includer declares above the include line
+                    // is a part of the includer (a table, say), not a translation unit.
+                    const std::string_view name =
+                        MovedIncludes::UsedDeclaration(code, file, line, moved);
+                    if (!name.empty()) {
+                        state.Inline(file, line,
+                                     "includes the source " + movedPath + " after declaring " +
+                                         std::string(name) + ", which " + movedPath + " uses",
+                                     moved, code);
+                    } else if (code.Before(file, moved)) {
                         SourceOrder(state, file, line, moved);
                     }
                     break;
+                }
             }
         }
     }

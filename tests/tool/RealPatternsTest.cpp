@@ -914,6 +914,35 @@ int main() { std::printf("%d\n", twice(Point{21})); }
             .Prints("42\n")
             .Without({}, FaultStage::Compile, "was not declared in this scope"),
 
+        // tab.cpp is no translation unit of its own: it fills an array of the type look.cpp
+        // declares above its include line.
+        PatternCase("a source included after the type it uses expands where it stands")
+            .Given({{"look.h", "#pragma once\nint look(int key);\n"},
+                    {"tab.cpp", R"(static const entry table[] = {{1, 10}, {3, 30}};
+)"},
+                    {"look.cpp", R"(#include "look.h"
+struct entry {
+    int key;
+    int value;
+};
+#include "tab.cpp"
+int look(int key) {
+    for (const entry& e : table) {
+        if (e.key == key) {
+            return e.value;
+        }
+    }
+    return -1;
+}
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "look.h"
+int main() { std::printf("%d %d\n", look(3), look(2)); }
+)"}})
+            .Merge({"main.cpp", "look.cpp"}, {"--inline", "tab.cpp"})
+            .Prints("30 -1\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
         // A C header wrapped in a namespace by one header and included at file level by a
         // source: inlined, its guard would leave the source without its type. Merged above,
         // the namespace's unqualified use finds it at file level.
