@@ -57,6 +57,23 @@ std::vector<std::string> CompilerCommand::Chosen(const Options& options) {
     return {cPair ? "cc" : "c++"};
 }
 
+std::vector<std::string> CompilerCommand::Defines(const std::vector<std::string>& command) {
+    std::vector<std::string> names;
+    for (std::size_t at = 1; at < command.size(); ++at) {
+        std::string define;
+        if (command[at] == "-D" && at + 1 < command.size()) {
+            define = command[++at];
+        } else if (command[at].size() > 2 && command[at].compare(0, 2, "-D") == 0) {
+            define = command[at].substr(2);
+        }
+        define = define.substr(0, define.find('='));
+        if (!define.empty()) {
+            names.push_back(define);
+        }
+    }
+    return names;
+}
+
 bool CompilerCommand::Found(const std::string& program) {
     if (program.find('/') != std::string::npos) {
         return ::access(program.c_str(), X_OK) == 0;

@@ -17,6 +17,10 @@ public:
     // --compiler, else $CC for a C pair and $CXX for a C++ pair, else cc or c++.
     static std::vector<std::string> Chosen(const Options& options);
 
+    // The macros the command defines itself (-DNAME, -D NAME, -DNAME=VALUE): the pair is
+    // compiled with them, so a block under #ifdef NAME is part of the build.
+    static std::vector<std::string> Defines(const std::vector<std::string>& command);
+
     // Whether the program can be run: a path to an executable file, or a name found on PATH.
     static bool Found(const std::string& program);
 

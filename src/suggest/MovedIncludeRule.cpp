@@ -90,6 +90,24 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
     }
 }
 
+// Whether some file includes the guarded header outside plain braces. Inlined, the header's
+// text would go only to its first expansion, inside the braces, and its guard would leave the
+// file-level includer without its declarations; merged above, file-level code finds them
+// and so does the unqualified code inside the braces.
+bool AlsoAtFileLevel(const LoadResult& loaded, const File& header, CodeBase& code) {
+    if (!code.Facts(header).Guarded()) {
+        return false;
+    }
+    for (const auto& file : loaded.files.GetAllFiles()) {
+        for (const IncludeRecord& include : file->scan.includes) {
+            if (include.file == &header && !code.InPlainBraces(*file, include)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void SourceOrder(SuggestState& state, const File& file, std::size_t line, const File& moved) {
     const std::string earlier = moved.path.ToString();
     const std::string later = file.path.ToString();
@@ -121,6 +139,9 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
             const std::string movedPath = moved.path.ToString();
             switch (move->kind) {
                 case Move::Kind::OUT_OF_BRACES:
+                    if (AlsoAtFileLevel(loaded, moved, code)) {
+                        break;
+                    }
                     state.Inline(file, line, "includes " + movedPath + " inside braces", moved,
                                  code);
                     break;
@@ -151,11 +172,21 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
                         "reads " + movedPath + " a second time, which has no include guard", moved,
                         code);
                     break;
-                case Move::Kind::SOURCE_APART:
-                    if (code.Before(file, moved)) {
+                case Move::Kind::SOURCE_APART: {
+                    // A source that uses what its includer declares above the include line
+                    // is a part of the includer (a table, say), not a translation unit.
+                    const std::string_view name =
+                        MovedIncludes::UsedDeclaration(code, file, line, moved);
+                    if (!name.empty()) {
+                        state.Inline(file, line,
+                                     "includes the source " + movedPath + " after declaring " +
+                                         std::string(name) + ", which " + movedPath + " uses",
+                                     moved, code);
+                    } else if (code.Before(file, moved)) {
                         SourceOrder(state, file, line, moved);
                     }
                     break;
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "File.h"
+#include "suggest/CompilerCommand.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ Trial OptionalHeaderRule::Load(SuggestState& state, Trial trial) const {
         return trial;
     }
     CodeBase code(*trial.loaded);
-    // Every macro some file defines, and those given with -D.
+    // Every macro some file defines, those given with -D and those the compiler defines.
     std::unordered_set<std::string> defined;
     for (const auto& file : trial.loaded->files.GetAllFiles()) {
         for (const CodeBase::MacroChange& change : code.ChangesBefore(*file, ~std::size_t(0))) {
@@ -71,6 +72,9 @@ Trial OptionalHeaderRule::Load(SuggestState& state, Trial trial) const {
     }
     for (const std::string& define : state.Current().defines) {
         defined.insert(define.substr(0, define.find('=')));
+    }
+    for (std::string& define : CompilerCommand::Defines(CompilerCommand::Chosen(state.Current()))) {
+        defined.insert(std::move(define));
     }
     std::vector<Suggestion> keeps;
     for (const HeaderFile* header : trial.loaded->files.GetAllHeaderFiles()) {

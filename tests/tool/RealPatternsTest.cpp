@@ -914,6 +914,79 @@ int main() { std::printf("%d\n", twice(Point{21})); }
             .Prints("42\n")
             .Without({}, FaultStage::Compile, "was not declared in this scope"),
 
+        // tab.cpp is no translation unit of its own: it fills an array of the type look.cpp
+        // declares above its include line.
+        PatternCase("a source included after the type it uses expands where it stands")
+            .Given({{"look.h", "#pragma once\nint look(int key);\n"},
+                    {"tab.cpp", R"(static const entry table[] = {{1, 10}, {3, 30}};
+)"},
+                    {"look.cpp", R"(#include "look.h"
+struct entry {
+    int key;
+    int value;
+};
+#include "tab.cpp"
+int look(int key) {
+    for (const entry& e : table) {
+        if (e.key == key) {
+            return e.value;
+        }
+    }
+    return -1;
+}
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "look.h"
+int main() { std::printf("%d %d\n", look(3), look(2)); }
+)"}})
+            .Merge({"main.cpp", "look.cpp"}, {"--inline", "tab.cpp"})
+            .Prints("30 -1\n")
+            .Without({}, FaultStage::Compile, "was not declared in this scope"),
+
+        // A C header wrapped in a namespace by one header and included at file level by a
+        // source: inlined, its guard would leave the source without its type. Merged above,
+        // the namespace's unqualified use finds it at file level.
+        PatternCase("a guarded header included inside a namespace and at file level stays merged")
+            .Given({{"tally.h", R"(#ifndef TALLY_H
+#define TALLY_H
+typedef struct { int total; } tally;
+#endif
+)"},
+                    {"wrap.h", R"(#pragma once
+namespace w {
+extern "C" {
+#include "tally.h"
+}
+struct counter {
+    tally t{0};
+    void add(int n) { t.total += n; }
+};
+}  // namespace w
+)"},
+                    {"twice.h", "#pragma once\nint twice(int n);\n"},
+                    {"twice.cpp", R"(#include "tally.h"
+#include "twice.h"
+int twice(int n) {
+    tally t{n};
+    return 2 * t.total;
+}
+)"},
+                    {"main.cpp", R"(#include <cstdio>
+#include "twice.h"
+#include "wrap.h"
+int main() {
+    w::counter c;
+    c.add(3);
+    std::printf("%d %d\n", c.t.total, twice(4));
+}
+)"}})
+            .Merge({"main.cpp", "twice.cpp"}, {})
+            .Complains("twofold: warning: 1 include line moves when merged (first: wrap.h:4); "
+                       "--warn-moved lists them, --suggest finds the options\n")
+            .Prints("3 8\n")
+            .Without({"--inline", "tally.h"}, FaultStage::Compile,
+                     "was not declared in this scope"),
+
         // hc.c takes only the common definitions of base.c; merged apart, base.c must come
         // first so that its guard macro is set before hc.c asks for it.
         PatternCase("a source that includes another source for its common definitions merges "

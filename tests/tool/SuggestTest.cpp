@@ -234,6 +234,24 @@ std::vector<ToolCase> ChoiceCases() {
                     "twofold -q --no-compile -i main.cpp --keep trace.h -D LIB_FAST=\n")
             .WritesNothing(),
 
+        // The compiler command turns LIB_TRACE and LIB_LOG on (both spellings of -D); LIB_OPT
+        // stays a switch nothing defines.
+        ToolCase("suggest follows a header whose switch the compiler command defines")
+            .Given({{"trace.h", "#pragma once\nint trace();\n"},
+                    {"log.h", "#pragma once\nint log();\n"},
+                    {"opt.h", "#pragma once\nint opt();\n"},
+                    {"main.cpp",
+                     "#ifdef LIB_TRACE\n#include \"trace.h\"\n#endif\n"
+                     "#ifdef LIB_LOG\n#include \"log.h\"\n#endif\n"
+                     "#ifdef LIB_OPT\n#include \"opt.h\"\n#endif\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "--compiler", "c++ -DLIB_TRACE=1 -D LIB_LOG",
+                  "-i", "main.cpp"})
+            .Prints("main.cpp:8: includes opt.h only under #ifdef LIB_OPT, which no file "
+                    "defines: --keep opt.h\n"
+                    "twofold -q --no-compile --compiler 'c++ -DLIB_TRACE=1 -D LIB_LOG' -i "
+                    "main.cpp --keep opt.h\n")
+            .WritesNothing(),
+
         ToolCase("suggest gives no -D for a header that is inlined already")
             .Given(
                 {{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
