@@ -75,7 +75,23 @@ std::string_view MovedIncludes::UsedDeclaration(CodeBase& code, const File& head
     return {};
 }
 
-bool MovedIncludes::Breaks(const File& file, std::size_t index, CodeBase& code) {
+bool MovedIncludes::AlsoAtFileLevel(const LoadResult& loaded, const File& header,
+                                    CodeBase& code) {
+    if (!code.Facts(header).Guarded()) {
+        return false;
+    }
+    for (const auto& file : loaded.files.GetAllFiles()) {
+        for (const IncludeRecord& include : file->scan.includes) {
+            if (include.file == &header && !code.InPlainBraces(*file, include)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MovedIncludes::Breaks(const LoadResult& loaded, const File& file, std::size_t index,
+                           CodeBase& code) {
     const IncludeRecord& include = file.scan.includes[index];
     // An empty header (one that could not be read, say) moves no text.
     if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
@@ -89,7 +105,7 @@ bool MovedIncludes::Breaks(const File& file, std::size_t index, CodeBase& code) 
         return false;
     }
     if (inBraces && code.InPlainBraces(file, include)) {
-        return true;
+        return !AlsoAtFileLevel(loaded, *include.file, code);
     }
     return afterHeaderCode && code.Facts(file).CodeBefore(include.rawLine) &&
            !UsedDeclaration(code, file, include.rawLine, *include.file).empty();
@@ -100,7 +116,7 @@ void MovedIncludes::WarnBreaking(const LoadResult& loaded, CodeBase& code) {
     std::string first;
     for (const auto& file : loaded.files.GetAllFiles()) {
         for (std::size_t index = 0; index < file->scan.includes.size(); ++index) {
-            if (Breaks(*file, index, code) && count++ == 0) {
+            if (Breaks(loaded, *file, index, code) && count++ == 0) {
                 first = file->path.ToString() + ":" +
                         std::to_string(file->scan.includes[index].rawLine);
             }

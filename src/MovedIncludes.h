@@ -43,12 +43,19 @@ public:
     // Whether include line `index` of `file` moves in a way known to break the compile: out
     // of braces, or above code of a header that declares what the moved file uses. It needs
     // only the afterCode and braceDepth of the include contexts.
-    static bool Breaks(const File& file, std::size_t index, CodeBase& code);
+    static bool Breaks(const LoadResult& loaded, const File& file, std::size_t index,
+                       CodeBase& code);
     // Without --warn-moved: one warning line on standard error that counts the include lines
     // that break so and names the first, in load order; nothing when there are none.
     static void WarnBreaking(const LoadResult& loaded, CodeBase& code);
     // A name that `header` declares above `line`, which `moved` uses and does not declare
     // itself; empty when there is none.
+    // Whether some file includes the guarded header outside plain braces. Inlined, the
+    // header's text would go only to its first expansion, inside the braces, and its guard
+    // would leave the file-level includer without its declarations; merged above, file-level
+    // code finds them and so does the unqualified code inside the braces: its include inside
+    // braces moves harmlessly.
+    static bool AlsoAtFileLevel(const LoadResult& loaded, const File& header, CodeBase& code);
     static std::string_view UsedDeclaration(CodeBase& code, const File& header, std::size_t line,
                                             const File& moved);
 

@@ -90,24 +90,6 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
     }
 }
 
-// Whether some file includes the guarded header outside plain braces. Inlined, the header's
-// text would go only to its first expansion, inside the braces, and its guard would leave the
-// file-level includer without its declarations; merged above, file-level code finds them
-// and so does the unqualified code inside the braces.
-bool AlsoAtFileLevel(const LoadResult& loaded, const File& header, CodeBase& code) {
-    if (!code.Facts(header).Guarded()) {
-        return false;
-    }
-    for (const auto& file : loaded.files.GetAllFiles()) {
-        for (const IncludeRecord& include : file->scan.includes) {
-            if (include.file == &header && !code.InPlainBraces(*file, include)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void SourceOrder(SuggestState& state, const File& file, std::size_t line, const File& moved) {
     const std::string earlier = moved.path.ToString();
     const std::string later = file.path.ToString();
@@ -139,7 +121,7 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
             const std::string movedPath = moved.path.ToString();
             switch (move->kind) {
                 case Move::Kind::OUT_OF_BRACES:
-                    if (AlsoAtFileLevel(loaded, moved, code)) {
+                    if (MovedIncludes::AlsoAtFileLevel(loaded, moved, code)) {
                         break;
                     }
                     state.Inline(file, line, "includes " + movedPath + " inside braces", moved,

@@ -560,8 +560,9 @@ std::vector<ToolCase> MovedByDefaultCases() {
                     {"x.h", "#pragma once\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
                             "#include \"c.h\"\n#ifdef __cplusplus\n}\n#endif\n"},
                     {"d.h", "#pragma once\ntypedef int myint;\n#include \"u.h\"\n"},
-                    {"b.h", "#pragma once\nnamespace lib {\n#include \"c.h\"\n}\n"},
+                    {"b.h", "#pragma once\nnamespace lib {\n#include \"n.h\"\n}\n"},
                     {"u.h", "#pragma once\nmyint u(void);\n"},
+                    {"n.h", "#pragma once\nint n(void);\n"},
                     {"c.h", "#pragma once\nint c(void);\n"}})
             .Run({"-q", "-i", "m.cpp", "s.cpp"})
             .Complains("twofold: warning: 2 include lines move when merged (first: d.h:3); "

@@ -981,8 +981,6 @@ int main() {
 }
 )"}})
             .Merge({"main.cpp", "twice.cpp"}, {})
-            .Complains("twofold: warning: 1 include line moves when merged (first: wrap.h:4); "
-                       "--warn-moved lists them, --suggest finds the options\n")
             .Prints("3 8\n")
             .Without({"--inline", "tally.h"}, FaultStage::Compile,
                      "was not declared in this scope"),
