@@ -68,6 +68,7 @@ std::optional<CompileError> CompilerLine(std::string_view line) {
         }
         CompileError error;
         error.text = std::string(line.substr(at + marker.size()));
+        error.fatal = marker == ": fatal error: ";
         std::string_view where = line.substr(0, at);
         // Up to two numbers at the end: the column and the line.
         std::vector<std::string_view> numbers;

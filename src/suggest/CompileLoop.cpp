@@ -159,12 +159,18 @@ std::string Describe(const CompileOutcome& outcome) {
     return "fails at " + outcome.first->Place() + ": " + outcome.first->text;
 }
 
-// Whether a trial got further: it compiles, or fewer errors remain and the first is another.
+// Whether a trial got further: it compiles, or the first error is another and fewer errors
+// remain. A fatal error hides every error behind it, so getting past one is progress however
+// many errors then show.
 bool Better(const CompileOutcome& trial, const CompileOutcome& before) {
     if (!trial.merged) {
         return false;
     }
-    return trial.compiled || (trial.errors < before.errors && !(*trial.first == *before.first));
+    if (trial.compiled) {
+        return true;
+    }
+    return !(*trial.first == *before.first) &&
+           (trial.errors < before.errors || before.first->fatal);
 }
 
 // The lines on standard error while the trials run; on a terminal a line before each

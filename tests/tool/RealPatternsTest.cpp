@@ -1142,6 +1142,64 @@ int main(void) {
             .Prints("1 11\n")
             .Without({"--private-headers", "--out-source-ext", "c"}, FaultStage::Output,
                      "1 1\n"),
+
+        // A source that is no input, included twice with other macros each time: a template
+        // for two sets of functions. Merged as a block of its own it would stand once.
+        PatternCase("a source included twice as a template keeps its text at each include")
+            .Given({{"scale.c", R"(int PREFIX(scale)(int x) { return x * FACTOR; }
+)"},
+                    {"lib.c", R"(#define PREFIX(name) small_##name
+#define FACTOR 2
+#include "scale.c"
+#undef PREFIX
+#undef FACTOR
+#define PREFIX(name) big_##name
+#define FACTOR 10
+#include "scale.c"
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int small_scale(int x);
+int big_scale(int x);
+int main(void) {
+    printf("%d %d\n", small_scale(3), big_scale(3));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "main.c"}, {"--inline", "scale.c", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("6 30\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "small_scale"),
+
+        // The header of another platform stops the compiler at its first line; behind it, a
+        // source's own macro renames the next source's parameter. Both need an option.
+        PatternCase("an error behind a missing platform header is found once it is passed")
+            .Given({{"lib.c", R"(#ifdef _WIN32
+#include "winonly.h"
+#endif
+struct counter { int n; };
+static struct counter first = {3};
+static struct counter *state = &first;
+#define count (state->n)
+int lib_count(void) { return count; }
+)"},
+                    {"winonly.h", R"(#include <windows.h>
+#define LIB_EXPORT __declspec(dllexport)
+)"},
+                    {"more.c", R"(int more_count(int count) { return count + 1; }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int lib_count(void);
+int more_count(int count);
+int main(void) {
+    printf("%d %d\n", lib_count(), more_count(4));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "more.c", "main.c"},
+                   {"--out-source-ext", "c", "--inline", "winonly.h", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("3 5\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "windows.h"),
     };
 }
 
