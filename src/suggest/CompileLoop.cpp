@@ -10,6 +10,7 @@
 #include "File.h"
 #include "suggest/CompileCheck.h"
 #include "suggest/CompilerCommand.h"
+#include "suggest/IsolateRule.h"
 #include "suggest/Trial.h"
 
 namespace {
@@ -243,10 +244,23 @@ void CompileLoop::Run(SuggestState& state, bool quiet) {
                 {},
                 {}};
             SuggestState::Apply(with, suggestion);
+            std::vector<Suggestion> headers;
+            if (args == std::vector<std::string>{"--isolate"}) {
+                const Trial current = Trial::Of(state.Current());
+                if (current.loaded) {
+                    headers = IsolateRule::PublicHeaders(state.Current(), *current.loaded);
+                }
+                for (const Suggestion& header : headers) {
+                    SuggestState::Apply(with, header);
+                }
+            }
             const CompileOutcome tried = check.Try(with);
             lines.Done(trials, option, tried);
             if (Better(tried, outcome)) {
                 state.Add(suggestion);
+                for (Suggestion& header : headers) {
+                    state.Add(std::move(header));
+                }
                 outcome = tried;
                 progress = true;
                 break;

@@ -113,6 +113,11 @@ struct PatternCase {
         reorder = std::move(suggestion);
         return *this;
     }
+    // --suggest is not given the headers of AlsoNames: it names them itself.
+    PatternCase& HeadersSuggested() {
+        headersSuggested = true;
+        return *this;
+    }
     PatternCase& Without(std::vector<std::string> toolOptions, FaultStage stage,
                          std::string symptom) {
         fault = Fault{std::move(toolOptions), stage, std::move(symptom)};
@@ -136,6 +141,7 @@ struct PatternCase {
     bool suggested = true;
     std::vector<std::string> givenInputs;  // empty: the inputs as merged
     std::string reorder;
+    bool headersSuggested = false;
 
     const std::vector<std::string>& GivenInputs() const {
         return givenInputs.empty() ? inputs : givenInputs;
@@ -1143,6 +1149,42 @@ int main(void) {
             .Without({"--private-headers", "--out-source-ext", "c"}, FaultStage::Output,
                      "1 1\n"),
 
+        // Two sources' static helpers clash; --isolate would keep every header out of the
+        // merged header unless the public one, under the -I folder, is named in --in.
+        PatternCase("isolate keeps the headers under the include folder public")
+            .Given({{"include/lib.h", R"(#ifndef LIB_H
+#define LIB_H
+int lib_sum(void);
+int lib_product(void);
+#endif
+)"},
+                    {"src/sum.c", R"(#include "lib.h"
+static int pick(void) { return 3; }
+int lib_sum(void) { return pick() + 4; }
+)"},
+                    {"src/product.c", R"(#include "lib.h"
+static int pick(void) { return 5; }
+int lib_product(void) { return pick() * 4; }
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%d %d\n", lib_sum(), lib_product());
+    return 0;
+}
+)"}})
+            .AlsoNames({"include/lib.h"})
+            .HeadersSuggested()
+            .Merge({"src/sum.c", "src/product.c"},
+                   {"-I", "include", "--out-source-ext", "c", "--isolate"})
+            .SuggestedFrom({"-I", "include"})
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "include"})
+            .CompiledWith(kC)
+            .Prints("7 20\n")
+            .Without({"-I", "include", "--out-source-ext", "c"}, FaultStage::Compile,
+                     "redefinition of"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
@@ -1316,8 +1358,12 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     // The headers the library names as its public API come first, as in the merge.
     const std::vector<std::string> named = Concat({"-i"}, c.headerInputs);
     const std::vector<std::string> given = Concat(front, Concat(named, c.inputs));
+    // Headers that --suggest finds itself are not given to it.
+    const std::vector<std::string> namedForSuggest =
+        c.headersSuggested ? std::vector<std::string>{"-i"} : named;
     const RunResult suggest = e2e::RunProgram(
-        TWOFOLD_BINARY, Concat(Concat(front, Concat(named, c.GivenInputs())), {"--suggest"}),
+        TWOFOLD_BINARY,
+        Concat(Concat(front, Concat(namedForSuggest, c.GivenInputs())), {"--suggest"}),
         tree.Path());
     ASSERT_TRUE(Succeeded(suggest)) << Report(suggest);
     EXPECT_EQ(suggest.err, "");
@@ -1331,16 +1377,28 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     }
     ASSERT_FALSE(lines.empty());
     const std::vector<std::string> expected = ExpectedSuggestion(c);
+    // The inputs to name first, then the options, each in the order printed.
+    std::string reordered;
     std::string suggested;
     for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
         const std::size_t colon = lines[line].rfind(": ");
         ASSERT_NE(colon, std::string::npos) << lines[line];
-        suggested += (suggested.empty() ? "" : " ") + lines[line].substr(colon + 2);
+        const std::string option = lines[line].substr(colon + 2);
+        std::string& kind = option.rfind("name ", 0) == 0 ? reordered : suggested;
+        kind += (kind.empty() ? "" : " ") + option;
     }
-    std::string wanted = c.reorder;
+    std::string wantedOrder = c.reorder;
+    if (c.headersSuggested) {
+        for (const std::string& header : c.headerInputs) {
+            wantedOrder += (wantedOrder.empty() ? "" : " ") + std::string("name ") + header +
+                           " before " + c.inputs.front() + " in --in";
+        }
+    }
+    std::string wanted;
     for (const std::string& option : expected) {
         wanted += (wanted.empty() ? "" : " ") + option;
     }
+    EXPECT_EQ(reordered, wantedOrder) << suggest.out;
     EXPECT_EQ(suggested, wanted) << suggest.out;
     const std::vector<std::string> command = Words(lines.back());
     ASSERT_EQ(command.front(), "twofold") << lines.back();
