@@ -6,6 +6,7 @@
 #include "suggest/CycleRule.h"
 #include "suggest/ExactIncludesRule.h"
 #include "suggest/ExtensionRule.h"
+#include "suggest/IncludeFolderRule.h"
 #include "suggest/IsolateRule.h"
 #include "suggest/MacroNameRule.h"
 #include "suggest/MovedIncludeRule.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     std::vector<std::unique_ptr<SuggestRule>> rules;
     // Loading: how files are found and read.
     rules.push_back(std::make_unique<ExtensionRule>());
+    rules.push_back(std::make_unique<IncludeFolderRule>());
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
     rules.push_back(std::make_unique<AbsentIncludeRule>());

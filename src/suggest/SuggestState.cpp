@@ -52,6 +52,8 @@ void SuggestState::Apply(Options& options, const Suggestion& suggestion) {
         options.keepPatterns.insert(options.keepPatterns.end(), values.begin(), values.end());
     } else if (option == "--inline") {
         options.inlinePatterns.insert(options.inlinePatterns.end(), values.begin(), values.end());
+    } else if (option == "-I") {
+        options.includeDirs.insert(options.includeDirs.end(), values.begin(), values.end());
     } else if (option == "-D") {
         options.defines.insert(options.defines.end(), values.begin(), values.end());
     } else if (option == "--file-extensions-inline") {

@@ -1185,6 +1185,36 @@ int main(void) {
             .Without({"-I", "include", "--out-source-ext", "c"}, FaultStage::Compile,
                      "redefinition of"),
 
+        // The build finds ext/base.h from lib/ext/inner.h through -I lib, not beside it.
+        PatternCase("an include that names a file under a folder above the includer adds that "
+                    "folder")
+            .Given({{"lib/ext/inner.h", R"(#ifndef INNER_H
+#define INNER_H
+#include "ext/base.h"
+static inline int inner_twice(void) { return 2 * BASE_VALUE; }
+#endif
+)"},
+                    {"lib/ext/base.h", R"(#ifndef BASE_H
+#define BASE_H
+#define BASE_VALUE 21
+#endif
+)"},
+                    {"lib/core.c", R"(#include "ext/inner.h"
+int core_value(void) { return inner_twice(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int core_value(void);
+int main(void) {
+    printf("%d\n", core_value());
+    return 0;
+}
+)"}})
+            .Merge({"lib/core.c", "main.c"}, {"-I", "lib", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("42\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "BASE_VALUE"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
