@@ -187,6 +187,12 @@ CompileOutcome CompileCheck::Try(const Options& options) const {
         return outcome;
     }
     std::vector<std::string> arguments = compiler_;
+    // C calls a function it has not seen declared, and a shared library may leave the name
+    // undefined: a macro the merge lost would compile and link here and fail only in a
+    // program. The check makes that call an error.
+    if (merge.outSourceExtension == "c") {
+        arguments.push_back("-Werror=implicit-function-declaration");
+    }
     arguments.insert(arguments.end(), {"-shared", "-fPIC", "-o", folder.Path() + "/merged.so",
                                        outputs.source, user});
     const CompilerCommand::Outcome run = CompilerCommand::Run(arguments);

@@ -1215,6 +1215,36 @@ int main(void) {
             .Prints("42\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "BASE_VALUE"),
 
+        // mix.h's G stands above every source; hash.c's own G replaces it and is undefined
+        // after use, so round.c calls a function G that nothing defines. A shared library
+        // links that; a program does not. Isolated, mix.h stands right before round.c.
+        PatternCase("a header macro that another source undefines stays with its source")
+            .Given({{"mix.h", R"(#ifndef MIX_H
+#define MIX_H
+#define G(a) ((a) * 3)
+#endif
+)"},
+                    {"hash.c", R"(#define G(a, b) ((a) + (b))
+int hash_pair(int a, int b) { return G(a, b); }
+#undef G
+)"},
+                    {"round.c", R"(#include "mix.h"
+int round_value(int a) { return G(a); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int hash_pair(int a, int b);
+int round_value(int a);
+int main(void) {
+    printf("%d %d\n", hash_pair(2, 3), round_value(4));
+    return 0;
+}
+)"}})
+            .Merge({"hash.c", "round.c", "main.c"}, {"--out-source-ext", "c", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("5 12\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile,
+                     "implicit declaration of function"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
