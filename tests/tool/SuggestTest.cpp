@@ -117,6 +117,18 @@ const std::vector<FixtureFile> kMacroNamedLikeEnumerator = {
      "#include \"i.h\"\n#include \"k.h\"\n#include \"w.h\"\n"
      "int i(mode m) { return m == COPY; }\n"}};
 
+// pub.h declares state_t; state.h, merged after it, renames the name to its own alias. Both are
+// public, so --isolate cannot keep them apart.
+const std::vector<FixtureFile> kRenamedBelowDeclaration = {
+    {"pub.h", "#ifndef PUB_H\n#define PUB_H\ntypedef struct state_s state_t;\n"
+              "state_t *make(void);\n#endif\n"},
+    {"state.h", "#ifndef STATE_H\n#define STATE_H\n#define state_t state_internal\n"
+                "typedef struct state_s state_internal;\n#endif\n"},
+    {"a.c", "#include \"pub.h\"\n#include \"state.h\"\nstruct state_s { int n; };\n"
+            "state_t *make(void) { return 0; }\n"},
+    {"b.c", "#include \"pub.h\"\nint b(void) { return make() == 0; }\n"},
+    {"c.c", "#include \"pub.h\"\nint c(state_t *s) { return s == make(); }\n"}};
+
 // Clashes between sources that --isolate handles, and problems that no option handles yet,
 // each with the places that show it.
 std::vector<ToolCase> ProblemCases() {
@@ -163,6 +175,24 @@ std::vector<ToolCase> ProblemCases() {
             .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
                     "option handles this\n"
                     "twofold -q --no-compile -i g.h g.cpp i.cpp\n")
+            .Exits(1)
+            .WritesNothing(),
+
+        // state.h renames state_t after pub.h declared it, for the sources that include it;
+        // only a source that uses the name without state.h would meet the rename.
+        ToolCase("suggest lets a macro rename a name declared above it that only its users use")
+            .Given(kRenamedBelowDeclaration)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "pub.h", "state.h", "a.c", "b.c"})
+            .Prints("a.c: every source is a C source: --out-source-ext c\n"
+                    "twofold -q --no-compile -i pub.h state.h a.c b.c --out-source-ext c\n")
+            .WritesNothing(),
+        ToolCase("suggest names a macro that renames a use in a source that does not reach it")
+            .Given(kRenamedBelowDeclaration)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "pub.h", "state.h", "a.c", "b.c", "c.c"})
+            .Prints("a.c: every source is a C source: --out-source-ext c\n"
+                    "state.h:3: defines state_t, a name that pub.h:3 declares without reaching "
+                    "state.h: no option handles this\n"
+                    "twofold -q --no-compile -i pub.h state.h a.c b.c c.c --out-source-ext c\n")
             .Exits(1)
             .WritesNothing(),
 
