@@ -1245,6 +1245,34 @@ int main(void) {
             .Without({"--out-source-ext", "c"}, FaultStage::Compile,
                      "implicit declaration of function"),
 
+        // The build compiles with -I lib, so <tok.h> is the library's own header.
+        PatternCase("an angle include of a header beside its includer adds that folder")
+            .Given({{"lib/tok.h", R"(#ifndef TOK_H
+#define TOK_H
+static inline int tok_count(const char *text) {
+    int n = 0;
+    for (; *text; ++text) n += *text == ' ';
+    return n + 1;
+}
+#endif
+)"},
+                    {"lib/parse.c", R"(#include <tok.h>
+int parse_words(const char *text) { return tok_count(text); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int parse_words(const char *text);
+int main(void) {
+    printf("%d\n", parse_words("one two three"));
+    return 0;
+}
+)"}})
+            .Merge({"lib/parse.c", "main.c"},
+                   {"-I", "lib", "--angle-includes", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("3\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "tok.h"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
