@@ -1273,6 +1273,32 @@ int main(void) {
             .Prints("3\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "tok.h"),
 
+        // pick clashes; NS only looks like a name that table.c defines twice, once static
+        // and once external: renamed, it would redefine table.c's own macro.
+        PatternCase("a name one source defines both file-locally and externally is no clash")
+            .Given({{"table.c", R"(#define NS(x) x##_wide
+static const int NS(table)[] = {4, 5, 6};
+int NS(lookup)(int at) { return NS(table)[at]; }
+#undef NS
+static int pick(void) { return 1; }
+int table_pick(void) { return lookup_wide(pick()); }
+)"},
+                    {"other.c", R"(static int pick(void) { return 2; }
+int other_pick(void) { return pick(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int table_pick(void);
+int other_pick(void);
+int main(void) {
+    printf("%d %d\n", table_pick(), other_pick());
+    return 0;
+}
+)"}})
+            .Merge({"table.c", "other.c", "main.c"}, {"--out-source-ext", "c", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("5 2\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
