@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "File.h"
+#include "suggest/CompilerCommand.h"
 
 namespace {
 
@@ -71,6 +72,19 @@ Trial OptionalHeaderRule::Load(SuggestState& state, Trial trial) const {
     }
     for (const std::string& define : state.Current().defines) {
         defined.insert(define.substr(0, define.find('=')));
+    }
+    // The compiler's own -D arguments: the build turns those switches on.
+    const std::vector<std::string> compiler = CompilerCommand::Chosen(state.Current());
+    for (std::size_t at = 0; at < compiler.size(); ++at) {
+        std::string define;
+        if (compiler[at] == "-D" && at + 1 < compiler.size()) {
+            define = compiler[at + 1];
+        } else if (compiler[at].rfind("-D", 0) == 0) {
+            define = compiler[at].substr(2);
+        }
+        if (!define.empty()) {
+            defined.insert(define.substr(0, define.find('=')));
+        }
     }
     std::vector<Suggestion> keeps;
     for (const HeaderFile* header : trial.loaded->files.GetAllHeaderFiles()) {

@@ -264,6 +264,16 @@ std::vector<ToolCase> ChoiceCases() {
                     "twofold -q --no-compile -i main.cpp --keep trace.h -D LIB_FAST=\n")
             .WritesNothing(),
 
+        // The build turns the switch on with its compiler's -D: the header is merged.
+        ToolCase("suggest merges a header under a switch that the compiler's -D turns on")
+            .Given({{"a.h", "#pragma once\n#ifdef LIB_TRACE\n#include \"trace.h\"\n#endif\n"},
+                    {"trace.h", "#pragma once\nint trace();\n"},
+                    {"main.cpp", "#include \"a.h\"\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "--compiler", "c++ -DLIB_TRACE=1 -D LIB_X",
+                  "-i", "main.cpp"})
+            .Prints("twofold -q --no-compile --compiler 'c++ -DLIB_TRACE=1 -D LIB_X' -i main.cpp\n")
+            .WritesNothing(),
+
         ToolCase("suggest gives no -D for a header that is inlined already")
             .Given(
                 {{"lib.h", "#pragma once\n#ifdef LIB_CORE\nint core();\n#endif\n"},
