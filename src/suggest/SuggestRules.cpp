@@ -22,6 +22,8 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     rules.push_back(std::make_unique<IncludeFolderRule>());
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
+    // Again: the include lines those two bring in may need a folder too.
+    rules.push_back(std::make_unique<IncludeFolderRule>());
     rules.push_back(std::make_unique<AbsentIncludeRule>());
     rules.push_back(std::make_unique<OptionalHeaderRule>());
     rules.push_back(std::make_unique<CycleRule>());

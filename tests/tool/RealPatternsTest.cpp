@@ -1299,6 +1299,39 @@ int main(void) {
             .Prints("5 2\n")
             .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
 
+        // Only exact recognition reads the indented include; the header it reaches finds
+        // base.h through the build's -I lib.
+        PatternCase("a folder above is found for a header that exact includes bring in")
+            .Given({{"lib/base.h", R"(#ifndef BASE_H
+#define BASE_H
+#define BASE_STEP 5
+#endif
+)"},
+                    {"lib/mod/extra.h", R"(#ifndef EXTRA_H
+#define EXTRA_H
+#include "base.h"
+static inline int extra_step(void) { return BASE_STEP + 1; }
+#endif
+)"},
+                    {"lib/core.c", R"(#ifndef NO_EXTRA
+#  include "mod/extra.h"
+#endif
+int core_step(void) { return extra_step(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int core_step(void);
+int main(void) {
+    printf("%d\n", core_step());
+    return 0;
+}
+)"}})
+            .Merge({"lib/core.c", "main.c"},
+                   {"--exact-includes", "-I", "lib", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("6\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "mod/extra.h"),
+
         // A source that is no input, included twice with other macros each time: a template
         // for two sets of functions. Merged as a block of its own it would stand once.
         PatternCase("a source included twice as a template keeps its text at each include")
