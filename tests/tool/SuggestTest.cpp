@@ -264,6 +264,32 @@ std::vector<ToolCase> ChoiceCases() {
                     "twofold -q --no-compile -i main.cpp --keep trace.h -D LIB_FAST=\n")
             .WritesNothing(),
 
+        // Two sources clash, so --isolate; no header is in --in, so the headers under the -I
+        // folder are named there. lib.h, read twice, is also the value of --inline lib.h,
+        // which naming it in --in must leave alone.
+        ToolCase("suggest names the headers under the include folder in --in with isolate")
+            .Given({{"lib.h", "int lib_a(void);\n"},
+                    {"more.h", "#pragma once\n#include \"lib.h\"\nint more(void);\n"},
+                    {"a.c",
+                     "#include \"lib.h\"\n#include \"more.h\"\n"
+                     "static int pick(void) { return 1; }\nint lib_a(void) { return pick(); }\n"},
+                    {"b.c",
+                     "#include \"lib.h\"\nstatic int pick(void) { return 2; }\n"
+                     "int more(void) { return pick(); }\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "-I", ".", "-i", "a.c", "b.c"})
+            .Prints("more.h:2: reads lib.h a second time, which has no include guard: --inline "
+                    "lib.h\n"
+                    "a.c: every source is a C source: --out-source-ext c\n"
+                    "a.c:3: defines the file-local name pick, which another source defines too: "
+                    "--isolate\n"
+                    "lib.h: a header under the -I folder ., which --isolate would keep out of the "
+                    "merged header: name lib.h before a.c in --in\n"
+                    "more.h: a header under the -I folder ., which --isolate would keep out of the "
+                    "merged header: name more.h before a.c in --in\n"
+                    "twofold -q --no-compile -I . -i lib.h more.h a.c b.c --inline lib.h "
+                    "--out-source-ext c --isolate\n")
+            .WritesNothing(),
+
         // The build turns the switch on with its compiler's -D: the header is merged.
         ToolCase("suggest merges a header under a switch that the compiler's -D turns on")
             .Given({{"a.h", "#pragma once\n#ifdef LIB_TRACE\n#include \"trace.h\"\n#endif\n"},
