@@ -236,6 +236,17 @@ void CodeFacts::Lex(std::string_view text) {
     std::size_t depth = 0;
     // The depth of the #if 0 whose group is skipped; 0 while none is.
     std::size_t skipping = 0;
+    // Each open conditional group: the brace depth its first branch began at, and whether its
+    // later branches are dropped. A first branch that closes or opens braces of its own (a
+    // function's end written twice, once per branch) would leave the later branches' code at
+    // the wrong depth: the first branch stands for the group then.
+    struct Group {
+        std::size_t braces = 0;
+        bool drop = false;
+    };
+    std::vector<Group> groups;
+    std::size_t dropping = 0;
+    std::size_t braces = 0;
     const auto countLines = [&text, &line](std::size_t from, std::size_t to) {
         line += static_cast<std::size_t>(std::count(text.begin() + static_cast<long>(from),
                                                     text.begin() + static_cast<long>(to), '\n'));
@@ -279,6 +290,16 @@ void CodeFacts::Lex(std::string_view text) {
             const std::string_view rest = text.substr(nameEnd, end - nameEnd);
             const bool wasSkipping = skipping != 0;
             if (name == "if" || name == "ifdef" || name == "ifndef") {
+                groups.push_back({braces, false});
+            } else if ((name == "else" || name == "elif") && !groups.empty() &&
+                       !groups.back().drop && braces != groups.back().braces) {
+                groups.back().drop = true;
+                ++dropping;
+            } else if (name == "endif" && !groups.empty()) {
+                dropping -= groups.back().drop ? 1 : 0;
+                groups.pop_back();
+            }
+            if (name == "if" || name == "ifdef" || name == "ifndef") {
                 ++depth;
                 if (skipping == 0 && name == "if" && CleanText(rest) == "0") {
                     skipping = depth;
@@ -305,6 +326,7 @@ void CodeFacts::Lex(std::string_view text) {
             ++at;
             continue;
         }
+        const std::size_t tokensBefore = tokens_.size();
         const std::size_t start = at;
         const std::size_t tokenLine = line;
         CodeToken::Kind kind = CodeToken::Kind::PUNCTUATION;
@@ -345,6 +367,13 @@ void CodeFacts::Lex(std::string_view text) {
         }
         tokens_.push_back({text.substr(start, at - start), tokenLine, kind});
         countLines(start, at);
+        if (dropping != 0) {
+            tokens_.resize(tokensBefore);
+        } else if (Is(tokens_.back(), "{")) {
+            ++braces;
+        } else if (Is(tokens_.back(), "}") && braces > 0) {
+            --braces;
+        }
     }
 }
 

@@ -498,32 +498,39 @@ void FileLocalNames::AddExpandedNames(const File& file, DeclaredNames& names) {
 std::vector<FileLocalNames::Clash> FileLocalNames::Clashes(
     const std::vector<const File*>& sources, const std::vector<DeclaredNames>& names) {
     const std::unordered_set<const File*> included = IncludedSources(sources);
-    // For each name: where it stands in the result, and how many sources define it.
+    // For each name: where it stands in the result, how many sources define it, and the last
+    // of them. One source may list a name both ways (a function-like macro that makes
+    // the names, `static int NS(table)[]` and `int NS(init)(void)`): it counts once.
     struct Definers {
         std::size_t clash = 0;
         std::size_t sources = 0;
+        const File* last = nullptr;
     };
     std::unordered_map<std::string_view, Definers> byName;
     std::vector<Clash> all;
-    const auto define = [&byName, &all](std::string_view name, const File* renamed) {
-        const auto [entry, isNew] = byName.try_emplace(name, Definers{all.size(), 0});
+    const auto define = [&byName, &all](std::string_view name, const File* source,
+                                        const File* renamed) {
+        const auto [entry, isNew] = byName.try_emplace(name, Definers{all.size(), 0, nullptr});
         if (isNew) {
             all.push_back({name, {}});
         }
         if (renamed != nullptr) {
             all[entry->second.clash].fileLocalIn.push_back(renamed);
         }
-        ++entry->second.sources;
+        if (entry->second.last != source) {
+            entry->second.last = source;
+            ++entry->second.sources;
+        }
     };
     for (std::size_t at = 0; at < sources.size(); ++at) {
         // An included source's names stay as its includer uses them; they still take the
         // name from the others.
         const File* const renamed = included.count(sources[at]) == 0 ? sources[at] : nullptr;
         for (const std::string_view name : names[at].fileLocal) {
-            define(name, renamed);
+            define(name, sources[at], renamed);
         }
         for (const std::string_view name : names[at].external) {
-            define(name, nullptr);
+            define(name, sources[at], nullptr);
         }
     }
     std::vector<Clash> clashes;

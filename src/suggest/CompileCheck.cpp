@@ -68,6 +68,7 @@ std::optional<CompileError> CompilerLine(std::string_view line) {
         }
         CompileError error;
         error.text = std::string(line.substr(at + marker.size()));
+        error.fatal = marker == ": fatal error: ";
         std::string_view where = line.substr(0, at);
         // Up to two numbers at the end: the column and the line.
         std::vector<std::string_view> numbers;
@@ -186,6 +187,12 @@ CompileOutcome CompileCheck::Try(const Options& options) const {
         return outcome;
     }
     std::vector<std::string> arguments = compiler_;
+    // C calls a function it has not seen declared, and a shared library may leave the name
+    // undefined: a macro the merge lost would compile and link here and fail only in a
+    // program. The check makes that call an error.
+    if (merge.outSourceExtension == "c") {
+        arguments.push_back("-Werror=implicit-function-declaration");
+    }
     arguments.insert(arguments.end(), {"-shared", "-fPIC", "-o", folder.Path() + "/merged.so",
                                        outputs.source, user});
     const CompilerCommand::Outcome run = CompilerCommand::Run(arguments);

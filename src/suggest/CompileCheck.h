@@ -14,6 +14,8 @@ struct CompileError {
     std::string file;  // empty for a link error
     std::size_t line = 0;
     std::string text;
+    // A fatal error stops the compiler: the errors behind it are not counted.
+    bool fatal = false;
 
     // "FILE:LINE", or "twofold" when the compiler names no file.
     std::string Place() const;

@@ -10,6 +10,7 @@
 #include "File.h"
 #include "suggest/CompileCheck.h"
 #include "suggest/CompilerCommand.h"
+#include "suggest/IsolateRule.h"
 #include "suggest/Trial.h"
 
 namespace {
@@ -159,12 +160,18 @@ std::string Describe(const CompileOutcome& outcome) {
     return "fails at " + outcome.first->Place() + ": " + outcome.first->text;
 }
 
-// Whether a trial got further: it compiles, or fewer errors remain and the first is another.
+// Whether a trial got further: it compiles, or the first error is another and fewer errors
+// remain. A fatal error hides every error behind it, so getting past one is progress however
+// many errors then show.
 bool Better(const CompileOutcome& trial, const CompileOutcome& before) {
     if (!trial.merged) {
         return false;
     }
-    return trial.compiled || (trial.errors < before.errors && !(*trial.first == *before.first));
+    if (trial.compiled) {
+        return true;
+    }
+    return !(*trial.first == *before.first) &&
+           (trial.errors < before.errors || before.first->fatal);
 }
 
 // The lines on standard error while the trials run; on a terminal a line before each
@@ -237,10 +244,23 @@ void CompileLoop::Run(SuggestState& state, bool quiet) {
                 {},
                 {}};
             SuggestState::Apply(with, suggestion);
+            std::vector<Suggestion> headers;
+            if (args == std::vector<std::string>{"--isolate"}) {
+                const Trial current = Trial::Of(state.Current());
+                if (current.loaded) {
+                    headers = IsolateRule::PublicHeaders(state.Current(), *current.loaded);
+                }
+                for (const Suggestion& header : headers) {
+                    SuggestState::Apply(with, header);
+                }
+            }
             const CompileOutcome tried = check.Try(with);
             lines.Done(trials, option, tried);
             if (Better(tried, outcome)) {
                 state.Add(suggestion);
+                for (Suggestion& header : headers) {
+                    state.Add(std::move(header));
+                }
                 outcome = tried;
                 progress = true;
                 break;

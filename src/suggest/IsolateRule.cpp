@@ -5,6 +5,7 @@
 
 #include "File.h"
 #include "FileLocalNames.h"
+#include "StringTools.h"
 
 namespace {
 
@@ -59,7 +60,47 @@ Suggestion IsolateSuggestion(const FileLocalNames::Advice& advice, CodeBase& cod
             {}};
 }
 
+bool Within(const std::string& folder, const std::string& path) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || path[folder.size()] == '/');
+}
+
 }  // namespace
+
+std::vector<Suggestion> IsolateRule::PublicHeaders(const Options& options,
+                                                   const LoadResult& loaded) {
+    std::vector<Suggestion> named;
+    const std::vector<std::string>& inputs = options.inputs;
+    const auto isInput = [&inputs](const File& file) {
+        return std::find(inputs.begin(), inputs.end(), file.path.ToString()) != inputs.end();
+    };
+    const std::vector<HeaderFile*>& headers = loaded.files.GetAllHeaderFiles();
+    const std::vector<SourceFile*>& sources = loaded.files.GetAllSourceFiles();
+    if (sources.empty() || !isInput(*sources.front()) ||
+        std::any_of(headers.begin(), headers.end(),
+                    [&isInput](const HeaderFile* header) { return isInput(*header); })) {
+        return named;
+    }
+    const std::string first = sources.front()->path.ToString();
+    for (const HeaderFile* header : headers) {
+        const std::string path = header->path.ToAbsolute().ToString();
+        for (const std::string& folder : options.includeDirs) {
+            const Waypath::Path absolute =
+                Waypath::Path(StringTools::CollapseSlashes(folder)).ToAbsolute();
+            if (Within(absolute.ToString(), path)) {
+                const std::string shown = header->path.ToString();
+                named.push_back({shown,
+                                 "a header under the -I folder " + folder +
+                                     ", which --isolate would keep out of the merged header",
+                                 {"name " + shown + " before " + first + " in --in"},
+                                 shown,
+                                 first});
+                break;
+            }
+        }
+    }
+    return named;
+}
 
 void IsolateRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
     if (state.Current().isolate) {
@@ -81,6 +122,9 @@ void IsolateRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& 
         return;
     }
     state.Add(IsolateSuggestion(advice, code));
+    for (Suggestion& header : PublicHeaders(state.Current(), loaded)) {
+        state.Add(std::move(header));
+    }
     const std::vector<SourceFile*>& sources = loaded.files.GetAllSourceFiles();
     for (const FileLocalNames::MacroRename& rename : advice.renames) {
         const auto firstUser = std::find_if(

@@ -7,6 +7,7 @@
 
 #include "File.h"
 #include "FileLocalNames.h"
+#include "Merger.h"
 #include "suggest/FileKinds.h"
 
 namespace {
@@ -51,6 +52,44 @@ std::unordered_map<std::string_view, std::size_t> Declared(const CodeFacts& fact
     return names;
 }
 
+// Where each header stands in the merged header, or nothing when the headers have no order.
+std::unordered_map<const File*, std::size_t> MergePositions(const LoadResult& loaded) {
+    std::unordered_map<const File*, std::size_t> positions;
+    std::vector<const HeaderFile*> order;
+    if (!Merger::OrderHeaders(loaded.files, order)) {
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            positions.emplace(order[at], at);
+        }
+    }
+    return positions;
+}
+
+// Whether the macro of `header` reaches a use of `name` that the ordinary build never
+// renames: the declaration of `declarer` when the merge puts it below the macro, or any other
+// file below the macro that mentions the name without reaching the macro's header. A
+// declaration above the macro that only files reaching the header use keeps its meaning.
+bool RenamesAUse(CodeBase& code, const std::unordered_map<const File*, std::size_t>& positions,
+                 const File& header, const File& declarer, std::string_view name) {
+    const auto at = [&positions](const File& file) {
+        const auto found = positions.find(&file);
+        return found == positions.end() ? ~std::size_t(0) : found->second;
+    };
+    if (at(header) == ~std::size_t(0) || at(declarer) > at(header)) {
+        return true;
+    }
+    for (const auto& owned : code.Loaded().files.GetAllFiles()) {
+        const File& file = *owned;
+        if (&file == &header || &file == &declarer ||
+            (file.type == HEADER && at(file) < at(header)) || code.Reaches(file, header)) {
+            continue;
+        }
+        if (code.Facts(file).IdentifiersUsed().count(name) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase& code) const {
@@ -69,6 +108,8 @@ void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase
                                return rename.header == &header && rename.macro == macro;
                            });
     };
+    // Found only when a clash is.
+    std::optional<std::unordered_map<const File*, std::size_t>> positions;
     const std::vector<HeaderFile*>& headers = loaded.files.GetAllHeaderFiles();
     // What each header declares, made once: a large code base has many headers to compare.
     std::vector<std::unordered_map<std::string_view, std::size_t>> declared;
@@ -105,6 +146,12 @@ void MacroNameRule::Look(SuggestState& state, const LoadResult& loaded, CodeBase
                     FileKinds::InConditionalBlock(code.Facts(*other), name->second) ||
                     code.Reaches(*other, *header) || code.Reaches(*header, *other) ||
                     handledByIsolate(*header, change.name)) {
+                    continue;
+                }
+                if (!positions) {
+                    positions = MergePositions(loaded);
+                }
+                if (!RenamesAUse(code, *positions, *header, *other, change.name)) {
                     continue;
                 }
                 state.Problem(SuggestState::Place(*header, change.line),

@@ -90,6 +90,39 @@ void Macros(SuggestState& state, const File& file, std::size_t line, const File&
     }
 }
 
+// How many include lines the loader followed to the file.
+std::size_t IncludeLines(const LoadResult& loaded, const File& target) {
+    std::size_t count = 0;
+    for (const auto& owned : loaded.files.GetAllFiles()) {
+        for (const IncludeRecord& include : owned->scan.includes) {
+            count += include.action == IncludeAction::FOLLOWED && include.file == &target;
+        }
+    }
+    return count;
+}
+
+// Why the text of a source that is no input belongs where it is included, or nothing: it is
+// included more than once (a template the includer fills in with macros), or after a macro it
+// tests. Merged as a block of its own, it would stand once and see none of those macros.
+std::string TextBelongsHere(const SuggestState& state, const LoadResult& loaded,
+                            const File& file, std::size_t line, const File& moved,
+                            CodeBase& code) {
+    const std::vector<std::string>& inputs = state.Current().inputs;
+    if (std::find(inputs.begin(), inputs.end(), moved.path.ToString()) != inputs.end()) {
+        return std::string();
+    }
+    const std::string start = "includes the source " + moved.path.ToString() + ", which is no input";
+    if (IncludeLines(loaded, moved) > 1) {
+        return start + " and is included more than once";
+    }
+    for (const CodeBase::MacroChange& change : code.ChangesBefore(file, line)) {
+        if (code.Reader(moved, change.name) != nullptr) {
+            return start + ", after defining " + std::string(change.name) + ", which it tests";
+        }
+    }
+    return std::string();
+}
+
 void SourceOrder(SuggestState& state, const File& file, std::size_t line, const File& moved) {
     const std::string earlier = moved.path.ToString();
     const std::string later = file.path.ToString();
@@ -156,14 +189,16 @@ void MovedIncludeRule::Look(SuggestState& state, const LoadResult& loaded, CodeB
                     break;
                 case Move::Kind::SOURCE_APART: {
                     // A source that uses what its includer declares above the include line
-                    // is a part of the includer (a table, say), not a translation unit.
+                    // is a part of the includer (a table, say), not a translation unit; so is
+                    // one that is no input and is filled in by its includer's macros.
                     const std::string_view name =
                         MovedIncludes::UsedDeclaration(code, file, line, moved);
-                    if (!name.empty()) {
-                        state.Inline(file, line,
-                                     "includes the source " + movedPath + " after declaring " +
-                                         std::string(name) + ", which " + movedPath + " uses",
-                                     moved, code);
+                    const std::string why =
+                        !name.empty() ? "includes the source " + movedPath + " after declaring " +
+                                            std::string(name) + ", which " + movedPath + " uses"
+                                      : TextBelongsHere(state, loaded, file, line, moved, code);
+                    if (!why.empty()) {
+                        state.Inline(file, line, why, moved, code);
                     } else if (code.Before(file, moved)) {
                         SourceOrder(state, file, line, moved);
                     }

@@ -6,6 +6,7 @@
 #include "suggest/CycleRule.h"
 #include "suggest/ExactIncludesRule.h"
 #include "suggest/ExtensionRule.h"
+#include "suggest/IncludeFolderRule.h"
 #include "suggest/IsolateRule.h"
 #include "suggest/MacroNameRule.h"
 #include "suggest/MovedIncludeRule.h"
@@ -18,8 +19,11 @@ std::vector<std::unique_ptr<SuggestRule>> SuggestRules::All() {
     std::vector<std::unique_ptr<SuggestRule>> rules;
     // Loading: how files are found and read.
     rules.push_back(std::make_unique<ExtensionRule>());
+    rules.push_back(std::make_unique<IncludeFolderRule>());
     rules.push_back(std::make_unique<ExactIncludesRule>());
     rules.push_back(std::make_unique<AngleIncludesRule>());
+    // Again: the include lines those two bring in may need a folder too.
+    rules.push_back(std::make_unique<IncludeFolderRule>());
     rules.push_back(std::make_unique<AbsentIncludeRule>());
     rules.push_back(std::make_unique<OptionalHeaderRule>());
     rules.push_back(std::make_unique<CycleRule>());

@@ -52,6 +52,8 @@ void SuggestState::Apply(Options& options, const Suggestion& suggestion) {
         options.keepPatterns.insert(options.keepPatterns.end(), values.begin(), values.end());
     } else if (option == "--inline") {
         options.inlinePatterns.insert(options.inlinePatterns.end(), values.begin(), values.end());
+    } else if (option == "-I") {
+        options.includeDirs.insert(options.includeDirs.end(), values.begin(), values.end());
     } else if (option == "-D") {
         options.defines.insert(options.defines.end(), values.begin(), values.end());
     } else if (option == "--file-extensions-inline") {
@@ -115,13 +117,18 @@ std::vector<std::string> SuggestState::CommandArguments() const {
             args.push_back(argument);
         }
     }
+    // The inputs move among the given arguments only: a suggested option's value may be
+    // the same path (--inline of a header named in --in).
     for (const Suggestion& suggestion : made_) {
         if (!suggestion.earlier.empty()) {
             args.erase(std::remove(args.begin(), args.end(), suggestion.earlier), args.end());
             args.insert(std::find(args.begin(), args.end(), suggestion.later), suggestion.earlier);
-            continue;
         }
-        args.insert(args.end(), suggestion.args.begin(), suggestion.args.end());
+    }
+    for (const Suggestion& suggestion : made_) {
+        if (suggestion.earlier.empty()) {
+            args.insert(args.end(), suggestion.args.begin(), suggestion.args.end());
+        }
     }
     return args;
 }

@@ -119,6 +119,19 @@ TEST(CodeFactsTest, NamesAfterATypedefsBraceAreTypesEvenAfterAMacro) {
     EXPECT_EQ(Names(facts.OutOfLineDefinitions()), (std::vector<std::string>{"after"}));
 }
 
+// Each branch ends the function with its own brace: read through, the second branch's locals
+// would stand at file level. A first branch whose braces balance keeps the others.
+TEST(CodeFactsTest, BranchesThatEachCloseABraceCountOnce) {
+    const CodeFacts facts(
+        "static int inverse(int x) {\n#if defined(SMALL)\n    return x;\n}\n#else\n"
+        "    int t = x;\n    return -t;\n}\n#endif\n"
+        "#ifdef FAST\nint speed = 2;\n#else\nint speed = 1;\n#endif\n"
+        "int after = 3;\n");
+    EXPECT_EQ(Names(facts.OutOfLineDefinitions()),
+              (std::vector<std::string>{"speed", "speed", "after"}));
+    EXPECT_EQ(Names(facts.FileLocalDefinitions()), (std::vector<std::string>{"inverse"}));
+}
+
 TEST(CodeFactsTest, FileLocalDefinitionsAreTheStaticFunctionsAndVariables) {
     const CodeFacts facts(
         "static int helper(void) { return 1; }\nstatic inline int fast(void) { return 2; }\n"

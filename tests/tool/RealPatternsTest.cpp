@@ -113,6 +113,11 @@ struct PatternCase {
         reorder = std::move(suggestion);
         return *this;
     }
+    // --suggest is not given the headers of AlsoNames: it names them itself.
+    PatternCase& HeadersSuggested() {
+        headersSuggested = true;
+        return *this;
+    }
     PatternCase& Without(std::vector<std::string> toolOptions, FaultStage stage,
                          std::string symptom) {
         fault = Fault{std::move(toolOptions), stage, std::move(symptom)};
@@ -136,6 +141,7 @@ struct PatternCase {
     bool suggested = true;
     std::vector<std::string> givenInputs;  // empty: the inputs as merged
     std::string reorder;
+    bool headersSuggested = false;
 
     const std::vector<std::string>& GivenInputs() const {
         return givenInputs.empty() ? inputs : givenInputs;
@@ -1213,6 +1219,247 @@ int main(void) {
             .Prints("1 11\n")
             .Without({"--private-headers", "--out-source-ext", "c"}, FaultStage::Output,
                      "1 1\n"),
+
+        // Two sources' static helpers clash; --isolate would keep every header out of the
+        // merged header unless the public one, under the -I folder, is named in --in.
+        PatternCase("isolate keeps the headers under the include folder public")
+            .Given({{"include/lib.h", R"(#ifndef LIB_H
+#define LIB_H
+int lib_sum(void);
+int lib_product(void);
+#endif
+)"},
+                    {"src/sum.c", R"(#include "lib.h"
+static int pick(void) { return 3; }
+int lib_sum(void) { return pick() + 4; }
+)"},
+                    {"src/product.c", R"(#include "lib.h"
+static int pick(void) { return 5; }
+int lib_product(void) { return pick() * 4; }
+)"},
+                    {"app/main.c", R"(#include <stdio.h>
+#include "lib.h"
+int main(void) {
+    printf("%d %d\n", lib_sum(), lib_product());
+    return 0;
+}
+)"}})
+            .AlsoNames({"include/lib.h"})
+            .HeadersSuggested()
+            .Merge({"src/sum.c", "src/product.c"},
+                   {"-I", "include", "--out-source-ext", "c", "--isolate"})
+            .SuggestedFrom({"-I", "include"})
+            .AlsoCompiles({"app/main.c"})
+            .OrdinaryFlags({"-I", "include"})
+            .CompiledWith(kC)
+            .Prints("7 20\n")
+            .Without({"-I", "include", "--out-source-ext", "c"}, FaultStage::Compile,
+                     "redefinition of"),
+
+        // The build finds ext/base.h from lib/ext/inner.h through -I lib, not beside it.
+        PatternCase("an include that names a file under a folder above the includer adds that "
+                    "folder")
+            .Given({{"lib/ext/inner.h", R"(#ifndef INNER_H
+#define INNER_H
+#include "ext/base.h"
+static inline int inner_twice(void) { return 2 * BASE_VALUE; }
+#endif
+)"},
+                    {"lib/ext/base.h", R"(#ifndef BASE_H
+#define BASE_H
+#define BASE_VALUE 21
+#endif
+)"},
+                    {"lib/core.c", R"(#include "ext/inner.h"
+int core_value(void) { return inner_twice(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int core_value(void);
+int main(void) {
+    printf("%d\n", core_value());
+    return 0;
+}
+)"}})
+            .Merge({"lib/core.c", "main.c"}, {"-I", "lib", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("42\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "BASE_VALUE"),
+
+        // mix.h's G stands above every source; hash.c's own G replaces it and is undefined
+        // after use, so round.c calls a function G that nothing defines. A shared library
+        // links that; a program does not. Isolated, mix.h stands right before round.c.
+        PatternCase("a header macro that another source undefines stays with its source")
+            .Given({{"mix.h", R"(#ifndef MIX_H
+#define MIX_H
+#define G(a) ((a) * 3)
+#endif
+)"},
+                    {"hash.c", R"(#define G(a, b) ((a) + (b))
+int hash_pair(int a, int b) { return G(a, b); }
+#undef G
+)"},
+                    {"round.c", R"(#include "mix.h"
+int round_value(int a) { return G(a); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int hash_pair(int a, int b);
+int round_value(int a);
+int main(void) {
+    printf("%d %d\n", hash_pair(2, 3), round_value(4));
+    return 0;
+}
+)"}})
+            .Merge({"hash.c", "round.c", "main.c"}, {"--out-source-ext", "c", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("5 12\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile,
+                     "implicit declaration of function"),
+
+        // The build compiles with -I lib, so <tok.h> is the library's own header.
+        PatternCase("an angle include of a header beside its includer adds that folder")
+            .Given({{"lib/tok.h", R"(#ifndef TOK_H
+#define TOK_H
+static inline int tok_count(const char *text) {
+    int n = 0;
+    for (; *text; ++text) n += *text == ' ';
+    return n + 1;
+}
+#endif
+)"},
+                    {"lib/parse.c", R"(#include <tok.h>
+int parse_words(const char *text) { return tok_count(text); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int parse_words(const char *text);
+int main(void) {
+    printf("%d\n", parse_words("one two three"));
+    return 0;
+}
+)"}})
+            .Merge({"lib/parse.c", "main.c"},
+                   {"-I", "lib", "--angle-includes", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("3\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "tok.h"),
+
+        // pick clashes; NS only looks like a name that table.c defines twice, once static
+        // and once external: renamed, it would redefine table.c's own macro.
+        PatternCase("a name one source defines both file-locally and externally is no clash")
+            .Given({{"table.c", R"(#define NS(x) x##_wide
+static const int NS(table)[] = {4, 5, 6};
+int NS(lookup)(int at) { return NS(table)[at]; }
+#undef NS
+static int pick(void) { return 1; }
+int table_pick(void) { return lookup_wide(pick()); }
+)"},
+                    {"other.c", R"(static int pick(void) { return 2; }
+int other_pick(void) { return pick(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int table_pick(void);
+int other_pick(void);
+int main(void) {
+    printf("%d %d\n", table_pick(), other_pick());
+    return 0;
+}
+)"}})
+            .Merge({"table.c", "other.c", "main.c"}, {"--out-source-ext", "c", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("5 2\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "redefinition of"),
+
+        // Only exact recognition reads the indented include; the header it reaches finds
+        // base.h through the build's -I lib.
+        PatternCase("a folder above is found for a header that exact includes bring in")
+            .Given({{"lib/base.h", R"(#ifndef BASE_H
+#define BASE_H
+#define BASE_STEP 5
+#endif
+)"},
+                    {"lib/mod/extra.h", R"(#ifndef EXTRA_H
+#define EXTRA_H
+#include "base.h"
+static inline int extra_step(void) { return BASE_STEP + 1; }
+#endif
+)"},
+                    {"lib/core.c", R"(#ifndef NO_EXTRA
+#  include "mod/extra.h"
+#endif
+int core_step(void) { return extra_step(); }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int core_step(void);
+int main(void) {
+    printf("%d\n", core_step());
+    return 0;
+}
+)"}})
+            .Merge({"lib/core.c", "main.c"},
+                   {"--exact-includes", "-I", "lib", "--out-source-ext", "c"})
+            .OrdinaryFlags({"-I", "lib"})
+            .CompiledWith(kC)
+            .Prints("6\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "mod/extra.h"),
+
+        // A source that is no input, included twice with other macros each time: a template
+        // for two sets of functions. Merged as a block of its own it would stand once.
+        PatternCase("a source included twice as a template keeps its text at each include")
+            .Given({{"scale.c", R"(int PREFIX(scale)(int x) { return x * FACTOR; }
+)"},
+                    {"lib.c", R"(#define PREFIX(name) small_##name
+#define FACTOR 2
+#include "scale.c"
+#undef PREFIX
+#undef FACTOR
+#define PREFIX(name) big_##name
+#define FACTOR 10
+#include "scale.c"
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int small_scale(int x);
+int big_scale(int x);
+int main(void) {
+    printf("%d %d\n", small_scale(3), big_scale(3));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "main.c"}, {"--inline", "scale.c", "--out-source-ext", "c"})
+            .CompiledWith(kC)
+            .Prints("6 30\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "small_scale"),
+
+        // The header of another platform stops the compiler at its first line; behind it, a
+        // source's own macro renames the next source's parameter. Both need an option.
+        PatternCase("an error behind a missing platform header is found once it is passed")
+            .Given({{"lib.c", R"(#ifdef _WIN32
+#include "winonly.h"
+#endif
+struct counter { int n; };
+static struct counter first = {3};
+static struct counter *state = &first;
+#define count (state->n)
+int lib_count(void) { return count; }
+)"},
+                    {"winonly.h", R"(#include <windows.h>
+#define LIB_EXPORT __declspec(dllexport)
+)"},
+                    {"more.c", R"(int more_count(int count) { return count + 1; }
+)"},
+                    {"main.c", R"(#include <stdio.h>
+int lib_count(void);
+int more_count(int count);
+int main(void) {
+    printf("%d %d\n", lib_count(), more_count(4));
+    return 0;
+}
+)"}})
+            .Merge({"lib.c", "more.c", "main.c"},
+                   {"--out-source-ext", "c", "--inline", "winonly.h", "--isolate"})
+            .CompiledWith(kC)
+            .Prints("3 5\n")
+            .Without({"--out-source-ext", "c"}, FaultStage::Compile, "windows.h"),
     };
 }
 
@@ -1329,8 +1576,12 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     // The headers the library names as its public API come first, as in the merge.
     const std::vector<std::string> named = Concat({"-i"}, c.headerInputs);
     const std::vector<std::string> given = Concat(front, Concat(named, c.inputs));
+    // Headers that --suggest finds itself are not given to it.
+    const std::vector<std::string> namedForSuggest =
+        c.headersSuggested ? std::vector<std::string>{"-i"} : named;
     const RunResult suggest = e2e::RunProgram(
-        TWOFOLD_BINARY, Concat(Concat(front, Concat(named, c.GivenInputs())), {"--suggest"}),
+        TWOFOLD_BINARY,
+        Concat(Concat(front, Concat(namedForSuggest, c.GivenInputs())), {"--suggest"}),
         tree.Path());
     ASSERT_TRUE(Succeeded(suggest)) << Report(suggest);
     EXPECT_EQ(suggest.err, "");
@@ -1344,16 +1595,28 @@ TEST_P(SuggestedPatterns, SuggestNamesThePatternsOptionsAndItsCommandLineBuildsT
     }
     ASSERT_FALSE(lines.empty());
     const std::vector<std::string> expected = ExpectedSuggestion(c);
+    // The inputs to name first, then the options, each in the order printed.
+    std::string reordered;
     std::string suggested;
     for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
         const std::size_t colon = lines[line].rfind(": ");
         ASSERT_NE(colon, std::string::npos) << lines[line];
-        suggested += (suggested.empty() ? "" : " ") + lines[line].substr(colon + 2);
+        const std::string option = lines[line].substr(colon + 2);
+        std::string& kind = option.rfind("name ", 0) == 0 ? reordered : suggested;
+        kind += (kind.empty() ? "" : " ") + option;
     }
-    std::string wanted = c.reorder;
+    std::string wantedOrder = c.reorder;
+    if (c.headersSuggested) {
+        for (const std::string& header : c.headerInputs) {
+            wantedOrder += (wantedOrder.empty() ? "" : " ") + std::string("name ") + header +
+                           " before " + c.inputs.front() + " in --in";
+        }
+    }
+    std::string wanted;
     for (const std::string& option : expected) {
         wanted += (wanted.empty() ? "" : " ") + option;
     }
+    EXPECT_EQ(reordered, wantedOrder) << suggest.out;
     EXPECT_EQ(suggested, wanted) << suggest.out;
     const std::vector<std::string> command = Words(lines.back());
     ASSERT_EQ(command.front(), "twofold") << lines.back();

@@ -117,6 +117,18 @@ const std::vector<FixtureFile> kMacroNamedLikeEnumerator = {
      "#include \"i.h\"\n#include \"k.h\"\n#include \"w.h\"\n"
      "int i(mode m) { return m == COPY; }\n"}};
 
+// pub.h declares state_t; state.h, merged after it, renames the name to its own alias. Both are
+// public, so --isolate cannot keep them apart.
+const std::vector<FixtureFile> kRenamedBelowDeclaration = {
+    {"pub.h", "#ifndef PUB_H\n#define PUB_H\ntypedef struct state_s state_t;\n"
+              "state_t *make(void);\n#endif\n"},
+    {"state.h", "#ifndef STATE_H\n#define STATE_H\n#define state_t state_internal\n"
+                "typedef struct state_s state_internal;\n#endif\n"},
+    {"a.c", "#include \"pub.h\"\n#include \"state.h\"\nstruct state_s { int n; };\n"
+            "state_t *make(void) { return 0; }\n"},
+    {"b.c", "#include \"pub.h\"\nint b(void) { return make() == 0; }\n"},
+    {"c.c", "#include \"pub.h\"\nint c(state_t *s) { return s == make(); }\n"}};
+
 // Clashes between sources that --isolate handles, and problems that no option handles yet,
 // each with the places that show it.
 std::vector<ToolCase> ProblemCases() {
@@ -163,6 +175,24 @@ std::vector<ToolCase> ProblemCases() {
             .Prints("g.h:3: defines COPY, a name that i.h:5 declares without reaching g.h: no "
                     "option handles this\n"
                     "twofold -q --no-compile -i g.h g.cpp i.cpp\n")
+            .Exits(1)
+            .WritesNothing(),
+
+        // state.h renames state_t after pub.h declared it, for the sources that include it;
+        // only a source that uses the name without state.h would meet the rename.
+        ToolCase("suggest lets a macro rename a name declared above it that only its users use")
+            .Given(kRenamedBelowDeclaration)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "pub.h", "state.h", "a.c", "b.c"})
+            .Prints("a.c: every source is a C source: --out-source-ext c\n"
+                    "twofold -q --no-compile -i pub.h state.h a.c b.c --out-source-ext c\n")
+            .WritesNothing(),
+        ToolCase("suggest names a macro that renames a use in a source that does not reach it")
+            .Given(kRenamedBelowDeclaration)
+            .Run({"-q", "--suggest", "--no-compile", "-i", "pub.h", "state.h", "a.c", "b.c", "c.c"})
+            .Prints("a.c: every source is a C source: --out-source-ext c\n"
+                    "state.h:3: defines state_t, a name that pub.h:3 declares without reaching "
+                    "state.h: no option handles this\n"
+                    "twofold -q --no-compile -i pub.h state.h a.c b.c c.c --out-source-ext c\n")
             .Exits(1)
             .WritesNothing(),
 
@@ -250,6 +280,32 @@ std::vector<ToolCase> ChoiceCases() {
                     "defines: --keep opt.h\n"
                     "twofold -q --no-compile --compiler 'c++ -DLIB_TRACE=1 -D LIB_LOG' -i "
                     "main.cpp --keep opt.h\n")
+            .WritesNothing(),
+
+        // Two sources clash, so --isolate; no header is in --in, so the headers under the -I
+        // folder are named there. lib.h, read twice, is also the value of --inline lib.h,
+        // which naming it in --in must leave alone.
+        ToolCase("suggest names the headers under the include folder in --in with isolate")
+            .Given({{"lib.h", "int lib_a(void);\n"},
+                    {"more.h", "#pragma once\n#include \"lib.h\"\nint more(void);\n"},
+                    {"a.c",
+                     "#include \"lib.h\"\n#include \"more.h\"\n"
+                     "static int pick(void) { return 1; }\nint lib_a(void) { return pick(); }\n"},
+                    {"b.c",
+                     "#include \"lib.h\"\nstatic int pick(void) { return 2; }\n"
+                     "int more(void) { return pick(); }\n"}})
+            .Run({"-q", "--suggest", "--no-compile", "-I", ".", "-i", "a.c", "b.c"})
+            .Prints("more.h:2: reads lib.h a second time, which has no include guard: --inline "
+                    "lib.h\n"
+                    "a.c: every source is a C source: --out-source-ext c\n"
+                    "a.c:3: defines the file-local name pick, which another source defines too: "
+                    "--isolate\n"
+                    "lib.h: a header under the -I folder ., which --isolate would keep out of the "
+                    "merged header: name lib.h before a.c in --in\n"
+                    "more.h: a header under the -I folder ., which --isolate would keep out of the "
+                    "merged header: name more.h before a.c in --in\n"
+                    "twofold -q --no-compile -I . -i lib.h more.h a.c b.c --inline lib.h "
+                    "--out-source-ext c --isolate\n")
             .WritesNothing(),
 
         ToolCase("suggest gives no -D for a header that is inlined already")
