@@ -29,6 +29,10 @@ public:
     explicit TextCheck(const std::string& forbidden) : forbidden_(forbidden) {}
 
     void Feed(std::string_view chunk) {
+        if (forbidden_.empty()) {
+            FeedWithoutForbidden(chunk);
+            return;
+        }
         for (const char c : chunk) {
             if (rejected_) {
                 return;
@@ -52,6 +56,21 @@ public:
     bool Absolute() const { return length_ > 0 && first_ == '/'; }
 
 private:
+    // Without forbidden characters only a doubled "/" rejects a text: the chunk is searched
+    // for one, and for a "/" that doubles the one the previous chunk ended with, as a whole.
+    void FeedWithoutForbidden(std::string_view chunk) {
+        if (rejected_ || chunk.empty()) {
+            return;
+        }
+        if (length_ == 0) {
+            first_ = chunk.front();
+        }
+        rejected_ = (length_ > 0 && chunk.front() == '/' && previous_ == '/') ||
+                    chunk.find("//") != std::string_view::npos;
+        previous_ = chunk.back();
+        length_ += chunk.size();
+    }
+
     const std::string& forbidden_;
     std::size_t length_ = 0;
     char first_ = '\0';
