@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "WaypathStringtools.h"
@@ -241,9 +242,13 @@ std::size_t Path::Strlen() const {
 }
 
 std::string Path::ToString() const {
-    std::string text;
-    text.reserve(Strlen());
-    EmitText([&text](std::string_view chunk) { text.append(chunk); });
+    // Sized once and filled in place: appending chunk by chunk cost more than the copying.
+    std::string text(Strlen(), '\0');
+    char* out = text.data();
+    EmitText([&out](std::string_view chunk) {
+        std::memcpy(out, chunk.data(), chunk.size());
+        out += chunk.size();
+    });
     return text;
 }
 
