@@ -72,6 +72,7 @@ void SourceStream::Take(FileDictionary& files) {
         for (; headersTaken_ < headers.size(); ++headersTaken_) {
             HeaderFile& header = *headers[headersTaken_];
             MergedText block;
+            block.Reserve(Merger::BlockEstimate(header));
             Merger::AppendHeaderBlock(block, header, lineDirectives_);
             spool_.Add(block.TakeBlocks(std::string()).blocks);
             if (keep.count(&header) == 0) {
@@ -83,6 +84,7 @@ void SourceStream::Take(FileDictionary& files) {
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
         MergedText block;
+        block.Reserve(Merger::BlockEstimate(source));
         Merger::AppendSourceBlock(block, source, lineDirectives_);
         for (const std::string_view piece : block.TakeBlocks(std::string()).blocks) {
             buffer_ += piece;
