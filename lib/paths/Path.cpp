@@ -93,6 +93,9 @@ Path::Path(const std::string& text) {
 
 Path::Path(const char* text) : Path(text != nullptr ? std::string(text) : std::string()) {}
 
+Path::Path(std::vector<PathSegment> segments, bool valid, bool absolute)
+    : pathSegments(std::move(segments)), isValid(valid), isAbsolute(absolute) {}
+
 void Path::operator=(const Path& other) {
     isValid = other.isValid;
     isAbsolute = other.isAbsolute;
@@ -290,16 +293,42 @@ Path Path::operator--(int) {
 }
 
 Path Path::operator+(const std::string& text) const {
-    Path joined(*this);
-    joined.NavigateText(text);
-    return joined;
+    return Joined(text);
 }
 
 Path Path::operator+(const char* text) const {
-    Path joined(*this);
-    if (text != nullptr) {
+    return text != nullptr ? Joined(text) : *this;
+}
+
+Path Path::Joined(std::string_view text) const {
+    if (!IsTextValid(text) || text.front() == '/') {
+        Path joined(*this);
         joined.NavigateText(text);
+        return joined;
     }
+    // An include text often climbs out of the directory first ("../../a/b.h"): the leading
+    // "." and ".." pieces that only drop segments are applied by copying fewer of them, and
+    // the copy is sized for the pieces that follow.
+    std::size_t kept = pathSegments.size();
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('/', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        const bool drops =
+            piece == kUp && (isAbsolute || (kept > 0 && pathSegments[kept - 1].name != kUp));
+        if (piece != kCurrent && !drops) {
+            break;
+        }
+        kept -= piece == kUp && kept > 0 ? 1 : 0;
+        begin = end + 1;
+    }
+    const std::string_view rest = text.substr(std::min(begin, text.size()));
+    std::vector<PathSegment> segments;
+    segments.reserve(kept + CountSlashes(rest) + 1);
+    segments.assign(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept));
+    Path joined(std::move(segments), isValid, isAbsolute);
+    joined.ApplyPieces(rest);
+    joined.ReEvaluate();
     return joined;
 }
 
