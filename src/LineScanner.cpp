@@ -110,8 +110,9 @@ public:
         }
         EndRun();
         FinishGuard();
-        // Every loaded file keeps its result for the whole run: no room to spare in it.
-        result_.keptRuns.shrink_to_fit();
+        // Every loaded file keeps its include records for the whole run: no room to spare in
+        // them. The runs go with the text, and the loader lays them out anew where an include
+        // line stays.
         result_.includes.shrink_to_fit();
         return std::move(result_);
     }
