@@ -328,7 +328,18 @@ Path Path::Joined(std::string_view text) const {
     segments.assign(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept));
     Path joined(std::move(segments), isValid, isAbsolute);
     joined.ApplyPieces(rest);
-    joined.ReEvaluate();
+    // The pieces of an accepted text bring no doubled or leading "/": only segments edited in
+    // place, or characters forbidden since they were parsed, can make the text form invalid
+    // or change whether it is absolute, and only then is it checked again.
+    const auto plain = [](const PathSegment& segment) {
+        return !segment.name.empty() && segment.name != kCurrent &&
+               segment.name.find('/') == std::string::npos;
+    };
+    if (!forbiddenChars.empty() ||
+        !std::all_of(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept),
+                     plain)) {
+        joined.ReEvaluate();
+    }
     return joined;
 }
 

@@ -100,8 +100,9 @@ TEST(PathJoin, PathJoinsNavigateByTheRightTextForm) {
     EXPECT_EQ(self.ToString(), "a/b/a/b");
 }
 
-// A join copies only the segments the text's leading ".." pieces keep: it must still agree
-// with navigating a whole copy where the left side is odd (invalid, or edited in place).
+// A join copies only the segments the text's leading ".." pieces keep, and checks the text
+// form again only where segments were edited: it must still agree with navigating a whole
+// copy where the left side is odd (invalid, or edited in place).
 TEST(PathJoin, JoinedAgreesWithNavigatingACopyOfOddPaths) {
     Path invalid("");
     invalid.Navigate("a/b");
@@ -109,8 +110,15 @@ TEST(PathJoin, JoinedAgreesWithNavigatingACopyOfOddPaths) {
     edited[1].name = "x//y";
     Path climbed("../..");
     climbed[1].name = "d";
-    for (const Path& left : {invalid, edited, climbed}) {
-        for (const std::string right : {"../e.h", "../../../e.h", "./f/../g.h", "a//b", "/h"}) {
+    Path dotted("a");
+    dotted[0].name = ".";
+    Path emptied("a/b");
+    emptied[0].name = "";
+    Path rooted("a/b");
+    rooted[0].name = "/r";
+    for (const Path& left : {invalid, edited, climbed, dotted, emptied, rooted}) {
+        for (const std::string right :
+             {"../e.h", "../../../e.h", "./f/../g.h", "a//b", "/h", ".", "f/.."}) {
             SCOPED_TRACE(left.ToString() + " + " + right);
             Path navigated = left;
             navigated.Navigate(right);
