@@ -130,7 +130,13 @@ void Console::Progress(std::string_view literal, const std::string& name) {
 
 void Console::Progress(std::string_view literal, const Waypath::Path& path) {
     if (!quiet) {
-        std::cout << literal << path << '\n' << std::flush;
+        // Made whole and written at once: a line per file loaded, and writing the path to the
+        // stream segment by segment cost more than the rest of the line's work.
+        std::string line;
+        const std::string name = path.ToString();
+        line.reserve(literal.size() + name.size() + 1);
+        line.append(literal).append(name).push_back('\n');
+        std::cout.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
         NoteOutputFailure();
     }
 }

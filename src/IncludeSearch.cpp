@@ -19,6 +19,16 @@ bool NamesExistingFile(const Waypath::Path& path) {
     return ::stat(text.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+// The include text with runs of slashes collapsed. Most texts hold none and are used as they
+// are; another is collapsed into `storage`.
+std::string_view WithoutSlashRuns(std::string_view includeText, std::string& storage) {
+    if (includeText.find("//") == std::string_view::npos) {
+        return includeText;
+    }
+    storage = StringTools::CollapseSlashes(includeText);
+    return storage;
+}
+
 }  // namespace
 
 IncludeSearch IncludeSearch::OfFolders(const std::vector<std::string>& folders,
@@ -36,13 +46,14 @@ IncludeSearch IncludeSearch::OfFolders(const std::vector<std::string>& folders,
 
 Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
                                      std::string_view includeText) const {
-    const std::string text = StringTools::CollapseSlashes(includeText);
-    Waypath::Path lexical = directory + text;
+    std::string storage;
+    const std::string_view text = WithoutSlashRuns(includeText, storage);
+    Waypath::Path lexical = directory.Joined(text);
     if (folders_.empty() || NamesExistingFile(lexical)) {
         return lexical;
     }
     for (const Waypath::Path& folder : folders_) {
-        Waypath::Path candidate = folder + text;
+        Waypath::Path candidate = folder.Joined(text);
         if (NamesExistingFile(candidate)) {
             return candidate;
         }
@@ -53,9 +64,10 @@ Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
 }
 
 std::optional<Waypath::Path> IncludeSearch::FindInFolders(std::string_view includeText) const {
-    const std::string text = StringTools::CollapseSlashes(includeText);
+    std::string storage;
+    const std::string_view text = WithoutSlashRuns(includeText, storage);
     for (const Waypath::Path& folder : folders_) {
-        Waypath::Path candidate = folder + text;
+        Waypath::Path candidate = folder.Joined(text);
         if (NamesExistingFile(candidate)) {
             return candidate;
         }

@@ -93,6 +93,12 @@ public:
 
         std::size_t read = 0;
         while (read < all_.size()) {
+            if (!lexing_) {
+                read = KeepPlainLines(read);
+                if (read >= all_.size()) {
+                    break;
+                }
+            }
             const std::size_t end = all_.find('\n', read);
             if (end == kNone) {
                 // A last line without a line feed is scanned as if it had one.
@@ -104,8 +110,9 @@ public:
         }
         EndRun();
         FinishGuard();
-        // Every loaded file keeps its result for the whole run: no room to spare in it.
-        result_.keptRuns.shrink_to_fit();
+        // Every loaded file keeps its include records for the whole run: no room to spare in
+        // them. The runs go with the text, and the loader lays them out anew where an include
+        // line stays.
         result_.includes.shrink_to_fit();
         return std::move(result_);
     }
@@ -189,6 +196,33 @@ private:
         if (keep) {
             KeepLine(start, next);
         }
+    }
+
+    // The lines from `read` on that end before the next include line, "#pragma once" line
+    // and brace or semicolon that starts leading lexing, while nothing is lexed: for them
+    // ScanLine only counts, follows continuations and keeps what is not blank, which is all
+    // this does, without its tests. Returns where the first other line starts.
+    std::size_t KeepPlainLines(std::size_t read) {
+        const std::size_t limit = std::min({nextInclude_, nextPragma_, catchUpAt_});
+        while (read < all_.size()) {
+            const std::size_t end = all_.find('\n', read);
+            const std::size_t next = end == kNone ? all_.size() + 1 : end + 1;
+            if (next > limit) {
+                break;
+            }
+            const std::string_view line = all_.substr(read, next - 1 - read);
+            ++number_;
+            const bool continuation = previousContinues_;
+            previousContinues_ = ContinuesOnNextLine(line);
+            // A blank line ends with a blank (or is empty): most lines fail that first test.
+            const bool blank = line.empty() || ((line.back() == ' ' || line.back() == '\t') &&
+                                                SkipBlanks(line, 0) == line.size());
+            if (!blank || continuation) {
+                KeepLine(read, next);
+            }
+            read = next;
+        }
+        return read;
     }
 
     SeenDirective See(std::string_view line, std::size_t firstNonBlank, bool hashFirst,

@@ -23,6 +23,11 @@ public:
     // Hands the blocks over under the output's name, leaving none here. They point into this
     // object (and the borrowed texts), which must outlive the result.
     OutputText TakeBlocks(std::string name);
+    // The blocks so far, good until the next change; for a text that is copied out at once.
+    const std::vector<std::string_view>& Blocks() const { return blocks_; }
+    // Lets every block go but keeps the memory: the first chunk and the block list's room
+    // serve the next text, so that a text made per file costs no allocation once they fit.
+    void Clear();
 
 private:
     // Own texts are copied into chunks that never move, so blocks can point at them at once.

@@ -68,6 +68,9 @@ public:
     // headerFileName; and that first line.
     static std::string HeaderInclude(const std::string& headerFileName);
     static std::string SourceFirstLine(const std::string& headerInclude);
+    // About how many blocks one file's merged text takes: its banner, a block per kept run,
+    // and one more on each side of a line directive (expansions not counted).
+    static std::size_t BlockEstimate(const File& file);
     // One header's block: its banner and its kept text.
     static void AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives);
     // One source's block: its banner, its kept text and one more line feed.

@@ -71,9 +71,10 @@ void SourceStream::Take(FileDictionary& files) {
         const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
         for (; headersTaken_ < headers.size(); ++headersTaken_) {
             HeaderFile& header = *headers[headersTaken_];
-            MergedText block;
-            Merger::AppendHeaderBlock(block, header, lineDirectives_);
-            spool_.Add(block.TakeBlocks(std::string()).blocks);
+            block_.Clear();
+            block_.Reserve(Merger::BlockEstimate(header));
+            Merger::AppendHeaderBlock(block_, header, lineDirectives_);
+            spool_.Add(block_.Blocks());
             if (keep.count(&header) == 0) {
                 files.ReleaseText(header);
             }
@@ -82,9 +83,10 @@ void SourceStream::Take(FileDictionary& files) {
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
-        MergedText block;
-        Merger::AppendSourceBlock(block, source, lineDirectives_);
-        for (const std::string_view piece : block.TakeBlocks(std::string()).blocks) {
+        block_.Clear();
+        block_.Reserve(Merger::BlockEstimate(source));
+        Merger::AppendSourceBlock(block_, source, lineDirectives_);
+        for (const std::string_view piece : block_.Blocks()) {
             buffer_ += piece;
         }
         if (keep.count(&source) == 0) {

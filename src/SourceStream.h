@@ -8,6 +8,7 @@
 
 #include "FileDictionary.h"
 #include "HeaderSpool.h"
+#include "MergedText.h"
 #include "Options.h"
 #include "PendingOutput.h"
 
@@ -63,6 +64,8 @@ private:
     // Blocks are gathered up to about this many bytes before one write.
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
+    // Each file's block, made anew in the same memory.
+    MergedText block_;
     std::size_t taken_ = 0;  // sources written so far
     HeaderSpool spool_;
     std::size_t headersTaken_ = 0;  // headers spooled so far, which are the spool's pieces

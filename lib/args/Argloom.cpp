@@ -41,11 +41,11 @@ std::unique_ptr<Value> InferSingleFreely(const std::string& text) {
 std::unique_ptr<Value> InferListFreely(const std::vector<std::string>& values) {
     auto list = std::make_unique<ListValue>();
     for (const std::string& text : values) {
-        const std::unique_ptr<Value> element = InferSingleFreely(text);
+        std::unique_ptr<Value> element = InferSingleFreely(text);
         if (!element) {
             return nullptr;
         }
-        list->AddValue(element.get());
+        list->AddValue(std::move(element));
     }
     return list;
 }
@@ -185,11 +185,11 @@ void Argloom::ExpandAbbreviations() {
 std::unique_ptr<Parameter> Argloom::ParseParameter(const ArgumentGroup& group) const {
     const std::string key(group.head);
     const std::vector<std::string> values(group.values.begin(), group.values.end());
-    const std::unique_ptr<Value> value = ParseValue(values, GetConstraintForKey(key));
+    std::unique_ptr<Value> value = ParseValue(values, GetConstraintForKey(key));
     if (!value) {
         throw std::runtime_error(kUnparsableNumber);
     }
-    return std::make_unique<Parameter>(key, value.get());
+    return std::make_unique<Parameter>(key, std::move(value));
 }
 
 std::unique_ptr<Value> Argloom::ParseValue(const std::vector<std::string>& values,

@@ -17,6 +17,9 @@ Value* CopyOf(const Value* value) {
 
 Parameter::Parameter(const std::string& key, const Value* value) : key(key), value(CopyOf(value)) {}
 
+Parameter::Parameter(const std::string& key, std::unique_ptr<Value> value)
+    : key(key), value(value ? value.release() : CopyOf(nullptr)) {}
+
 Parameter::~Parameter() {
     delete value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Values.h"
@@ -11,6 +12,8 @@ class Parameter {
 public:
     // Throws std::invalid_argument for a null value.
     Parameter(const std::string& key, const Value* value);
+    // Takes the value over without a copy; throws std::invalid_argument for a null value.
+    Parameter(const std::string& key, std::unique_ptr<Value> value);
     Parameter(const Parameter&) = delete;
     Parameter& operator=(const Parameter&) = delete;
     ~Parameter();

@@ -214,9 +214,15 @@ void ListValue::AddValue(const Value* value) {
     }
     // Owned here until the list holds it, so a push that throws cannot lose it. (Room made
     // for one more element at a time would copy the whole list on every push.)
-    std::unique_ptr<Value> copy(value->Deepcopy());
-    values.push_back(copy.get());
-    copy.release();
+    AddValue(std::unique_ptr<Value>(value->Deepcopy()));
+}
+
+void ListValue::AddValue(std::unique_ptr<Value> value) {
+    if (!value) {
+        throw std::invalid_argument("ListValue::AddValue: null value");
+    }
+    values.push_back(value.get());
+    value.release();
 }
 
 }  // namespace Argl

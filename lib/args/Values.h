@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ public:
 
     // The caller keeps ownership of the argument; throws std::invalid_argument for null.
     void AddValue(const Value* value);
+    // Takes the value over without a copy; throws std::invalid_argument for null.
+    void AddValue(std::unique_ptr<Value> value);
 
 private:
     std::vector<Value*> values;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "WaypathStringtools.h"
@@ -29,6 +30,10 @@ public:
     explicit TextCheck(const std::string& forbidden) : forbidden_(forbidden) {}
 
     void Feed(std::string_view chunk) {
+        if (forbidden_.empty()) {
+            FeedWithoutForbidden(chunk);
+            return;
+        }
         for (const char c : chunk) {
             if (rejected_) {
                 return;
@@ -52,6 +57,21 @@ public:
     bool Absolute() const { return length_ > 0 && first_ == '/'; }
 
 private:
+    // Without forbidden characters only a doubled "/" rejects a text: the chunk is searched
+    // for one, and for a "/" that doubles the one the previous chunk ended with, as a whole.
+    void FeedWithoutForbidden(std::string_view chunk) {
+        if (rejected_ || chunk.empty()) {
+            return;
+        }
+        if (length_ == 0) {
+            first_ = chunk.front();
+        }
+        rejected_ = (length_ > 0 && chunk.front() == '/' && previous_ == '/') ||
+                    chunk.find("//") != std::string_view::npos;
+        previous_ = chunk.back();
+        length_ += chunk.size();
+    }
+
     const std::string& forbidden_;
     std::size_t length_ = 0;
     char first_ = '\0';
@@ -72,6 +92,9 @@ Path::Path(const std::string& text) {
 }
 
 Path::Path(const char* text) : Path(text != nullptr ? std::string(text) : std::string()) {}
+
+Path::Path(std::vector<PathSegment> segments, bool valid, bool absolute)
+    : pathSegments(std::move(segments)), isValid(valid), isAbsolute(absolute) {}
 
 void Path::operator=(const Path& other) {
     isValid = other.isValid;
@@ -222,9 +245,13 @@ std::size_t Path::Strlen() const {
 }
 
 std::string Path::ToString() const {
-    std::string text;
-    text.reserve(Strlen());
-    EmitText([&text](std::string_view chunk) { text.append(chunk); });
+    // Sized once and filled in place: appending chunk by chunk cost more than the copying.
+    std::string text(Strlen(), '\0');
+    char* out = text.data();
+    EmitText([&out](std::string_view chunk) {
+        std::memcpy(out, chunk.data(), chunk.size());
+        out += chunk.size();
+    });
     return text;
 }
 
@@ -266,15 +293,52 @@ Path Path::operator--(int) {
 }
 
 Path Path::operator+(const std::string& text) const {
-    Path joined(*this);
-    joined.NavigateText(text);
-    return joined;
+    return Joined(text);
 }
 
 Path Path::operator+(const char* text) const {
-    Path joined(*this);
-    if (text != nullptr) {
+    return text != nullptr ? Joined(text) : *this;
+}
+
+Path Path::Joined(std::string_view text) const {
+    if (!IsTextValid(text) || text.front() == '/') {
+        Path joined(*this);
         joined.NavigateText(text);
+        return joined;
+    }
+    // An include text often climbs out of the directory first ("../../a/b.h"): the leading
+    // "." and ".." pieces that only drop segments are applied by copying fewer of them, and
+    // the copy is sized for the pieces that follow.
+    std::size_t kept = pathSegments.size();
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('/', begin), text.size());
+        const std::string_view piece = text.substr(begin, end - begin);
+        const bool drops =
+            piece == kUp && (isAbsolute || (kept > 0 && pathSegments[kept - 1].name != kUp));
+        if (piece != kCurrent && !drops) {
+            break;
+        }
+        kept -= piece == kUp && kept > 0 ? 1 : 0;
+        begin = end + 1;
+    }
+    const std::string_view rest = text.substr(std::min(begin, text.size()));
+    std::vector<PathSegment> segments;
+    segments.reserve(kept + CountSlashes(rest) + 1);
+    segments.assign(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept));
+    Path joined(std::move(segments), isValid, isAbsolute);
+    joined.ApplyPieces(rest);
+    // The pieces of an accepted text bring no doubled or leading "/": only segments edited in
+    // place, or characters forbidden since they were parsed, can make the text form invalid
+    // or change whether it is absolute, and only then is it checked again.
+    const auto plain = [](const PathSegment& segment) {
+        return !segment.name.empty() && segment.name != kCurrent &&
+               segment.name.find('/') == std::string::npos;
+    };
+    if (!forbiddenChars.empty() ||
+        !std::all_of(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept),
+                     plain)) {
+        joined.ReEvaluate();
     }
     return joined;
 }

@@ -67,6 +67,8 @@ public:
     Path operator+(const std::string& text) const;
     Path operator+(const char* text) const;
     Path operator+(const Path& other) const;
+    // The same join, from a text that need not be a string of its own.
+    Path Joined(std::string_view text) const;
     void operator+=(const std::string& text);
     void operator+=(const char* text);
     void operator+=(const Path& other);
@@ -85,6 +87,9 @@ public:
     static std::string forbiddenChars;
 
 private:
+    // A path of the given segments and flags, taken as they are.
+    Path(std::vector<PathSegment> segments, bool valid, bool absolute);
+
     static bool IsTextValid(std::string_view text);
     bool NavigateText(std::string_view text);
     void ApplyPiece(std::string_view piece);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Argloom.h"
@@ -331,6 +332,27 @@ TEST(ArglValues, ParameterOwnsItsOwnCopy) {
     EXPECT_EQ(kept->GetInt64(), 4);
 
     EXPECT_THROW(Argl::Parameter("--x", nullptr), std::invalid_argument);
+}
+
+// The overloads that take a value over hold that very value, and reject a null one as the
+// copying ones do.
+TEST(ArglValues, ValuesHandedOverAreHeldWithoutACopy) {
+    ListValue list;
+    auto element = std::make_unique<StringValue>("moved");
+    const Value* const elementAddress = element.get();
+    list.AddValue(std::move(element));
+    ASSERT_EQ(list.GetList().size(), 1u);
+    EXPECT_EQ(list.GetList()[0], elementAddress);
+    EXPECT_THROW(list.AddValue(std::unique_ptr<Value>()), std::invalid_argument);
+    EXPECT_EQ(list.GetList().size(), 1u);
+
+    auto nested = MakeNestedList();
+    const std::string text = nested->GetAsOsString();
+    const Value* const nestedAddress = nested.get();
+    const Argl::Parameter parameter("--in", std::move(nested));
+    EXPECT_EQ(parameter.GetValue(), nestedAddress);
+    EXPECT_EQ(parameter.GetValue()->GetAsOsString(), text);
+    EXPECT_THROW(Argl::Parameter("--x", std::unique_ptr<Value>()), std::invalid_argument);
 }
 
 }  // namespace

@@ -39,13 +39,17 @@ TEST(PathJoin, TextJoinsMatchNavigationForEveryOperator) {
         {"/", "..", "/"},
         {"..", "..", "../.."},
         {"a/..", "a.h", "a.h"},
+        {"/srv/proj/src", "./.././../inc/./a.h", "/srv/inc/a.h"},
+        {"src/x", "../../../a.h", "../a.h"},
+        {"../..", "../a.h", "../../../a.h"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("\"" + row.left + "\" + \"" + row.right + "\"");
         const Path left(row.left);
         const bool absolute = row.expected[0] == '/';
 
-        std::vector<Path> results = {left + row.right, left + row.right.c_str()};
+        std::vector<Path> results = {left + row.right, left + row.right.c_str(),
+                                     left.Joined(row.right)};
         Path byString = left;
         byString += row.right;
         results.push_back(byString);
@@ -94,6 +98,36 @@ TEST(PathJoin, PathJoinsNavigateByTheRightTextForm) {
     Path self("a/b");
     self += self;
     EXPECT_EQ(self.ToString(), "a/b/a/b");
+}
+
+// A join copies only the segments the text's leading ".." pieces keep, and checks the text
+// form again only where segments were edited: it must still agree with navigating a whole
+// copy where the left side is odd (invalid, or edited in place).
+TEST(PathJoin, JoinedAgreesWithNavigatingACopyOfOddPaths) {
+    Path invalid("");
+    invalid.Navigate("a/b");
+    Path edited("a/b/c");
+    edited[1].name = "x//y";
+    Path climbed("../..");
+    climbed[1].name = "d";
+    Path dotted("a");
+    dotted[0].name = ".";
+    Path emptied("a/b");
+    emptied[0].name = "";
+    Path rooted("a/b");
+    rooted[0].name = "/r";
+    for (const Path& left : {invalid, edited, climbed, dotted, emptied, rooted}) {
+        for (const std::string right :
+             {"../e.h", "../../../e.h", "./f/../g.h", "a//b", "/h", ".", "f/.."}) {
+            SCOPED_TRACE(left.ToString() + " + " + right);
+            Path navigated = left;
+            navigated.Navigate(right);
+            const Path joined = left.Joined(right);
+            EXPECT_EQ(joined.ToString(), navigated.ToString());
+            EXPECT_EQ(joined.Good(), navigated.Good());
+            EXPECT_EQ(joined.IsAbsolute(), navigated.IsAbsolute());
+        }
+    }
 }
 
 TEST(PathJoin, NullCStringChangesNothing) {

@@ -108,6 +108,9 @@ TEST_F(RandomTexts, JoiningAgreesWithParsingTheConcatenation) {
         }
         const Path result = Path(left) + right;
         EXPECT_EQ(result.ToString(), expected);
+        Path navigated(left);
+        navigated.Navigate(right);
+        EXPECT_EQ(navigated.ToString(), expected);
         EXPECT_TRUE(result.Good());
         ExpectInvariants(result);
         ++compared;

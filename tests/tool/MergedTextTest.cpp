@@ -26,8 +26,7 @@ TEST(MergedTextTest, BlocksGiveBackEveryTextInOrder) {
         MergedText merged;
         std::string expected;
         for (int piece = 0; piece < 200; ++piece) {
-            const std::size_t size =
-                random() % 4 == 0 ? random() % (200 * 1024) : random() % 100;
+            const std::size_t size = random() % 4 == 0 ? random() % (200 * 1024) : random() % 100;
             if (random() % 3 == 0) {
                 const std::string_view view(borrowed.data(), size);
                 merged.AddBorrowed(view);
@@ -44,6 +43,36 @@ TEST(MergedTextTest, BlocksGiveBackEveryTextInOrder) {
         for (const std::string_view block : output.blocks) {
             EXPECT_FALSE(block.empty());
         }
+    }
+}
+
+// One text cleared and made again, round after round (some rounds growing many chunks): each
+// round's blocks give back exactly that round's texts, in order.
+TEST(MergedTextTest, ClearedTextIsMadeAgainInTheSameMemory) {
+    std::mt19937 random(11);
+    const std::string borrowed(4096, 'b');
+    MergedText merged;
+    for (int round = 0; round < 40; ++round) {
+        merged.Clear();
+        EXPECT_TRUE(merged.Blocks().empty());
+        std::string expected;
+        const int pieces = round % 5 == 0 ? 300 : 6;
+        for (int piece = 0; piece < pieces; ++piece) {
+            const std::size_t size = random() % 700;
+            if (random() % 3 == 0) {
+                merged.AddBorrowed(std::string_view(borrowed.data(), size));
+                expected.append(borrowed, 0, size);
+            } else {
+                const std::string own(size, static_cast<char>('a' + (round + piece) % 26));
+                merged.AddOwn(own);
+                expected += own;
+            }
+        }
+        std::string joined;
+        for (const std::string_view block : merged.Blocks()) {
+            joined += block;
+        }
+        EXPECT_EQ(joined, expected) << "round " << round;
     }
 }
 
