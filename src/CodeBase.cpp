@@ -142,10 +142,7 @@ bool CodeBase::InPlainBraces(const File& file, const IncludeRecord& include) {
     return include.context.braceDepth > 0 && Facts(file).PlainBracesAt(include.rawLine) > 0;
 }
 
-namespace {
-
-// The file and every file it reaches through followed and inlined includes.
-std::vector<const File*> Reached(const File& from) {
+std::vector<const File*> CodeBase::Reached(const File& from) {
     std::vector<const File*> reached{&from};
     std::unordered_set<const File*> seen{&from};
     for (std::size_t next = 0; next < reached.size(); ++next) {
@@ -157,8 +154,6 @@ std::vector<const File*> Reached(const File& from) {
     }
     return reached;
 }
-
-}  // namespace
 
 bool CodeBase::Reaches(const File& source, const File& file) const {
     const std::vector<const File*> reached = Reached(source);

@@ -81,6 +81,9 @@ public:
     std::vector<const File*> Includers(const File& header) const;
     // Whether `source` reaches `file` through its followed and inlined includes.
     bool Reaches(const File& source, const File& file) const;
+    // The file itself and every file it reaches through followed and inlined includes, in
+    // the order they are first met.
+    static std::vector<const File*> Reached(const File& from);
 
 private:
     // The file's place in load order.

@@ -223,8 +223,7 @@ private:
         std::size_t assign = end;
         for (std::size_t at = start; at < end; ++at) {
             const CodeToken& token = tokens_[at];
-            if (depth == 0 && IsIdentifier(token) && OpensAttribute(token.text) && at + 1 < end &&
-                Is(tokens_[at + 1], "(")) {
+            if (depth == 0 && StartsAttribute(at, end)) {
                 at = GroupEnd(at + 1, end);
                 continue;
             }
@@ -287,6 +286,13 @@ private:
         });
     }
 
+    // Whether an attribute with its parenthesised arguments starts at `at`; it declares
+    // nothing, so the scans step over it whole.
+    bool StartsAttribute(std::size_t at, std::size_t end) const {
+        return IsIdentifier(tokens_[at]) && OpensAttribute(tokens_[at].text) && at + 1 < end &&
+               Is(tokens_[at + 1], "(");
+    }
+
     // The closing parenthesis of the group opened at `open`, or `end`.
     std::size_t GroupEnd(std::size_t open, std::size_t end) const {
         std::size_t depth = 0;
@@ -342,8 +348,7 @@ private:
         };
         for (std::size_t at = start; at < end; ++at) {
             const CodeToken& token = tokens_[at];
-            if (depth == 0 && IsIdentifier(token) && OpensAttribute(token.text) && at + 1 < end &&
-                Is(tokens_[at + 1], "(")) {
+            if (depth == 0 && StartsAttribute(at, end)) {
                 at = GroupEnd(at + 1, end);
                 continue;
             }
@@ -412,20 +417,6 @@ private:
     NameList external_;
     NameList declared_;
 };
-
-// The file itself and every file it reaches through followed and inlined includes.
-std::vector<const File*> Seen(const File& from) {
-    std::vector<const File*> files{&from};
-    std::unordered_set<const File*> seen{&from};
-    for (std::size_t at = 0; at < files.size(); ++at) {
-        for (const IncludeRecord& include : files[at]->scan.includes) {
-            if (include.file != nullptr && include.Dropped() && seen.insert(include.file).second) {
-                files.push_back(include.file);
-            }
-        }
-    }
-    return files;
-}
 
 }  // namespace
 
@@ -651,7 +642,7 @@ FileLocalNames::Advice FileLocalNames::Advise(const Options& options, CodeBase& 
     // the files that declare it and those that define it as a macro.
     std::unordered_map<const File*, std::vector<std::size_t>> seers;
     for (std::size_t at = 0; at < sources.size(); ++at) {
-        for (const File* file : Seen(*sources[at])) {
+        for (const File* file : CodeBase::Reached(*sources[at])) {
             seers[file].push_back(at);
         }
     }

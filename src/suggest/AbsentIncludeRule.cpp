@@ -1,6 +1,7 @@
 #include "suggest/AbsentIncludeRule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "File.h"
 #include "suggest/FileKinds.h"
@@ -46,19 +47,5 @@ Trial AbsentIncludeRule::Load(SuggestState& state, Trial trial) const {
                              {}});
         }
     }
-    if (keeps.empty()) {
-        return trial;
-    }
-    Options kept = state.Current();
-    for (const Suggestion& keep : keeps) {
-        SuggestState::Apply(kept, keep);
-    }
-    Trial after = Trial::Of(kept);
-    if (after.reached < trial.reached) {
-        return trial;
-    }
-    for (Suggestion& keep : keeps) {
-        state.Add(std::move(keep));
-    }
-    return after;
+    return state.AddTogether(std::move(keeps), std::move(trial));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "File.h"
 #include "IncludeSearch.h"
@@ -64,19 +65,5 @@ Trial IncludeFolderRule::Load(SuggestState& state, Trial trial) const {
                            "includes \"" + name + "\", which is " + folder + "/" + name, args,
                            {}, {}});
     }
-    if (folders.empty()) {
-        return trial;
-    }
-    Options with = state.Current();
-    for (const Suggestion& folder : folders) {
-        SuggestState::Apply(with, folder);
-    }
-    Trial after = Trial::Of(with);
-    if (after.reached < trial.reached) {
-        return trial;
-    }
-    for (Suggestion& folder : folders) {
-        state.Add(std::move(folder));
-    }
-    return after;
+    return state.AddTogether(std::move(folders), std::move(trial));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "File.h"
 #include "suggest/CompilerCommand.h"
@@ -102,19 +103,5 @@ Trial OptionalHeaderRule::Load(SuggestState& state, Trial trial) const {
             keeps.push_back({place, why, {"--keep", code.PatternFor(*header)}, {}, {}});
         }
     }
-    if (keeps.empty()) {
-        return trial;
-    }
-    Options kept = state.Current();
-    for (const Suggestion& keep : keeps) {
-        SuggestState::Apply(kept, keep);
-    }
-    Trial after = Trial::Of(kept);
-    if (after.reached < trial.reached) {
-        return trial;
-    }
-    for (Suggestion& keep : keeps) {
-        state.Add(std::move(keep));
-    }
-    return after;
+    return state.AddTogether(std::move(keeps), std::move(trial));
 }

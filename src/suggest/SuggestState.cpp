@@ -72,6 +72,24 @@ void SuggestState::Add(Suggestion suggestion) {
     made_.push_back(std::move(suggestion));
 }
 
+Trial SuggestState::AddTogether(std::vector<Suggestion> suggestions, Trial trial) {
+    if (suggestions.empty()) {
+        return trial;
+    }
+    Options with = current_;
+    for (const Suggestion& suggestion : suggestions) {
+        Apply(with, suggestion);
+    }
+    Trial after = Trial::Of(with);
+    if (after.reached < trial.reached) {
+        return trial;
+    }
+    for (Suggestion& suggestion : suggestions) {
+        Add(std::move(suggestion));
+    }
+    return after;
+}
+
 void SuggestState::Problem(std::string place, std::string why) {
     problems_.push_back({std::move(place), std::move(why), {}, {}, {}});
 }

@@ -7,6 +7,7 @@
 #include "CodeBase.h"
 #include "Options.h"
 #include "Path.h"
+#include "suggest/Trial.h"
 
 class File;
 
@@ -42,6 +43,9 @@ public:
     static void Apply(Options& options, const Suggestion& suggestion);
     // Keeps the suggestion, and its option from now on.
     void Add(Suggestion suggestion);
+    // Keeps all of the suggestions when a load with them gets at least as far as `trial`,
+    // the load without them, and returns the load it keeps.
+    Trial AddTogether(std::vector<Suggestion> suggestions, Trial trial);
     void Problem(std::string place, std::string why);
     // --inline for the target, once.
     void Inline(const File& file, std::size_t line, std::string why, const File& target,
