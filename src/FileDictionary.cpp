@@ -64,7 +64,7 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     read.file = file;
     read.result =
         FileText::Load(path.ToString(), file->text, read.error,
-                       type != INLINE ? std::exchange(spareText_, std::string()) : std::string());
+                       type != INLINE ? std::exchange(spareText_, TextBuffer()) : TextBuffer());
     return read;
 }
 
@@ -76,9 +76,9 @@ void FileDictionary::ReleaseText(File& file) {
     }
     file.scan.keptRuns = {};
     file.scan.linePoints = {};
-    std::string buffer = file.text.Release();
+    TextBuffer buffer = file.text.Release();
     // The larger buffer is the one more files fit in.
-    if (buffer.capacity() > spareText_.capacity()) {
+    if (buffer.Capacity() > spareText_.Capacity()) {
         spareText_ = std::move(buffer);
     }
 }

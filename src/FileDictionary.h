@@ -9,6 +9,7 @@
 #include "IdentityIndex.h"
 #include "InlineFile.h"
 #include "SourceFile.h"
+#include "TextBuffer.h"
 #include "Waypath.h"
 
 // Owns and lists the record of every file one run loaded, and finds a record by the path it
@@ -70,5 +71,5 @@ private:
     // The buffer of the last released text, empty when there is none. (Keeping more of them,
     // one for each file of an input, was measured no faster: the allocator hands the freed
     // ones out again as well.)
-    std::string spareText_;
+    TextBuffer spareText_;
 };

@@ -6,8 +6,9 @@
 
 #include "ReadOnlyFile.h"
 
-FileReader::Result FileReader::ReadText(const std::string& fileName, std::string& text,
+FileReader::Result FileReader::ReadText(const std::string& fileName, TextBuffer& text,
                                         int& error) {
+    text.Clear();
     // The system would read the name only up to a NUL byte and open another file.
     if (fileName.find('\0') != std::string::npos) {
         error = ENOENT;
@@ -20,31 +21,38 @@ FileReader::Result FileReader::ReadText(const std::string& fileName, std::string
     }
     struct stat info {};
     const bool regular = ::fstat(file.Descriptor(), &info) == 0 && S_ISREG(info.st_mode);
-    // A regular file is read at the size it has when it is opened, into a text allocated
-    // once; anything else (a pipe, a device) is read in chunks up to its end.
+    // A regular file is read at the size it has when it is opened, into room made once (with
+    // one byte more for a line feed the last line may lack); anything else (a pipe, a device)
+    // is read in chunks up to its end.
     const std::size_t expected = regular ? static_cast<std::size_t>(info.st_size) : 0;
-    text.reserve(expected + 1);
-    text.resize(expected);
-    std::size_t filled = 0;
-    bool readable = file.ReadUpTo(text.data(), text.size(), filled);
+    text.Reserve(expected + 1);
+    std::size_t got = 0;
+    bool readable = file.ReadUpTo(text.Tail(expected), expected, got);
+    text.Grow(got);
     if (readable && !regular) {
-        char chunk[1 << 16];
-        std::size_t got = sizeof chunk;
+        constexpr std::size_t kChunk = 1 << 16;
+        got = kChunk;
         // A directory opens, and its first read fails (EISDIR), as does an I/O error.
-        while (readable && got == sizeof chunk) {
-            readable = file.ReadUpTo(chunk, sizeof chunk, got);
-            text.append(chunk, got);
+        while (readable && got == kChunk) {
+            readable = file.ReadUpTo(text.Tail(kChunk), kChunk, got);
+            text.Grow(readable ? got : 0);
         }
-        filled = text.size();
     }
     if (readable) {
-        text.resize(filled);
-        if (!text.empty() && text.back() != '\n') {
-            text.push_back('\n');
+        if (text.Size() > 0 && text.View().back() != '\n') {
+            text.Append("\n");
         }
         return Result::OK;
     }
     error = errno;
-    text.clear();
+    text.Clear();
     return Result::CANNOT_READ;
+}
+
+FileReader::Result FileReader::ReadText(const std::string& fileName, std::string& text,
+                                        int& error) {
+    TextBuffer buffer;
+    const Result result = ReadText(fileName, buffer, error);
+    text.assign(buffer.View());
+    return result;
 }
