@@ -308,24 +308,20 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
         }
     }
     Console::Progress("Compiling header file...");
+    if (stream != nullptr && stream->On() && stream->HeadersStreamed()) {
+        // The headers' blocks were written while loading, each once its place was known.
+        const RunningHeaderOrder& order = stream->HeaderOrder();
+        if (!order.Complete()) {
+            const std::vector<HeaderFile*>& loadedHeaders = loaded.files.GetAllHeaderFiles();
+            return Describe(FindBlock({loadedHeaders.begin(), loadedHeaders.end()}, order.Placed()));
+        }
+        Console::Progress(kCompilingSource);
+        return OutputPair::Write(stream->WrittenHeader(), stream->Written(),
+                                 options.writeIfChanged);
+    }
     HeaderLayout layout;
     if (std::optional<HeaderBlock> block = LayOutRunHeaders(options, loaded, layout)) {
         return Describe(*block);
-    }
-    if (stream != nullptr && stream->On() && stream->Spooled()) {
-        // The headers' blocks wait in the spool: only the lines above them are made here.
-        MergedText top;
-        AppendHeaderText(top, {}, options.defines, options.lineDirectives);
-        std::string topText;
-        for (const std::string_view block : top.TakeBlocks(std::string()).blocks) {
-            topText += block;
-        }
-        Console::Progress(kCompilingSource);
-        return OutputPair::Write(
-            stream->Spool(),
-            stream->HeaderOutput(headerFileName, std::move(topText), layout.publicPart,
-                                 loaded.files),
-            stream->Written(), options.writeIfChanged);
     }
     MergedText headerText;
     headerText.Reserve(TotalBlockEstimate(layout.publicPart));

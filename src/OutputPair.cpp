@@ -68,12 +68,11 @@ std::optional<Fatal> OutputPair::Write(const OutputText& header, PendingOutput& 
         streamedSource, [&] { return streamedSource.Finish(writeIfChanged); });
 }
 
-std::optional<Fatal> OutputPair::Write(HeaderSpool& spool, const HeaderSpool::Output& header,
+std::optional<Fatal> OutputPair::Write(PendingOutput& streamedHeader,
                                        PendingOutput& streamedSource, bool writeIfChanged) {
-    PendingOutput pendingHeader(header.name);
     return WritePair(
-        pendingHeader, [&] { return spool.Prepare(pendingHeader, header, writeIfChanged); },
-        streamedSource, [&] { return streamedSource.Finish(writeIfChanged); });
+        streamedHeader, [&] { return streamedHeader.Finish(writeIfChanged); }, streamedSource,
+        [&] { return streamedSource.Finish(writeIfChanged); });
 }
 
 std::optional<Fatal> OutputPair::CheckFolder(const std::string& headerName) {

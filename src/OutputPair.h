@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Fatal.h"
-#include "HeaderSpool.h"
 #include "OutputText.h"
 #include "PendingOutput.h"
 
@@ -21,9 +20,9 @@ public:
     // The same for a source whose bytes were written while loading (PendingOutput::Begin).
     static std::optional<Fatal> Write(const OutputText& header, PendingOutput& streamedSource,
                                       bool writeIfChanged);
-    // The same for a header whose blocks wait in a spool, with a streamed source.
-    static std::optional<Fatal> Write(HeaderSpool& spool, const HeaderSpool::Output& header,
-                                      PendingOutput& streamedSource, bool writeIfChanged);
+    // The same when the header's bytes were written while loading too.
+    static std::optional<Fatal> Write(PendingOutput& streamedHeader, PendingOutput& streamedSource,
+                                      bool writeIfChanged);
 
     // The failure Write would end with when the folder of the outputs does not exist or is no
     // folder, found before anything is loaded. Both outputs lie in one folder; the lines name

@@ -214,12 +214,6 @@ void PendingOutput::Append(std::string_view bytes) {
     appendError_ = WriteHoldingFileSizeSignal(streamFd_, bytes);
 }
 
-void PendingOutput::FailAppend(int error) {
-    if (appendError_ == 0) {
-        appendError_ = error;
-    }
-}
-
 std::optional<PendingOutput::Failure> PendingOutput::Finish(bool keepIdentical) {
     const int fd = std::exchange(streamFd_, -1);
     // A failure from here on leaves the temporary to the destructor; the descriptor is closed.

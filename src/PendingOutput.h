@@ -38,9 +38,6 @@ public:
     bool Begin();
     // A failed write is kept and reported by Finish, when the run would have written.
     void Append(std::string_view bytes);
-    // Counts as a failed write: for bytes that were to be appended but were lost on their way
-    // (a write into the file they were to be read back from failed).
-    void FailAppend(int error);
     // Checks the target again as Prepare does, then closes the temporary. With keepIdentical,
     // a target that holds exactly the bytes appended is kept and the temporary goes.
     std::optional<Failure> Finish(bool keepIdentical);

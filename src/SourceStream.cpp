@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -36,11 +35,19 @@ SourceStream::SourceStream(const Options& options) : lineDirectives_(options.lin
         return;
     }
     output_ = std::move(output);
-    // In the outputs' folder (as their names give it), on the file system they are written to.
-    const std::size_t slash = outputs.header.rfind('/');
-    spool_.Open(slash == std::string::npos ? std::string() : outputs.header.substr(0, slash + 1));
     buffer_.reserve(kWriteBytes + kWriteBytes / 2);
     buffer_ += Merger::SourceFirstLine(Merger::HeaderInclude(outputs.header));
+    auto headerOutput = std::make_unique<PendingOutput>(outputs.header);
+    if (!headerOutput->Begin()) {
+        return;
+    }
+    headerOutput_ = std::move(headerOutput);
+    headerBuffer_.reserve(kWriteBytes + kWriteBytes / 2);
+    MergedText top;
+    Merger::AppendHeaderText(top, {}, options.defines, options.lineDirectives);
+    for (const std::string_view block : top.Blocks()) {
+        headerBuffer_ += block;
+    }
 }
 
 std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files) {
@@ -67,60 +74,51 @@ std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files)
 
 void SourceStream::Take(FileDictionary& files) {
     const std::unordered_set<const File*> keep = TextsToKeep(files);
-    if (spool_.On()) {
-        const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
-        for (; headersTaken_ < headers.size(); ++headersTaken_) {
-            HeaderFile& header = *headers[headersTaken_];
-            block_.Clear();
-            block_.Reserve(Merger::BlockEstimate(header));
-            Merger::AppendHeaderBlock(block_, header, lineDirectives_);
-            spool_.Add(block_.Blocks());
-            if (keep.count(&header) == 0) {
-                files.ReleaseText(header);
+    if (headerOutput_ != nullptr) {
+        headerOrder_.Take(files.GetAllHeaderFiles(), placed_);
+        for (HeaderFile* header : placed_) {
+            Add(*header, false, headerBuffer_, *headerOutput_);
+            if (keep.count(header) == 0) {
+                files.ReleaseText(*header);
             }
         }
     }
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
-        block_.Clear();
-        block_.Reserve(Merger::BlockEstimate(source));
-        Merger::AppendSourceBlock(block_, source, lineDirectives_);
-        for (const std::string_view piece : block_.Blocks()) {
-            buffer_ += piece;
-        }
+        Add(source, true, buffer_, *output_);
         if (keep.count(&source) == 0) {
             files.ReleaseText(source);
         }
-        if (buffer_.size() >= kWriteBytes) {
-            Flush();
-        }
     }
 }
 
-HeaderSpool::Output SourceStream::HeaderOutput(std::string name, std::string top,
-                                               const std::vector<const HeaderFile*>& order,
-                                               const FileDictionary& files) const {
-    // The pieces stand in load order.
-    const std::vector<HeaderFile*>& headers = files.GetAllHeaderFiles();
-    std::unordered_map<const File*, std::size_t> pieceOf(headers.size());
-    for (std::size_t piece = 0; piece < headers.size(); ++piece) {
-        pieceOf.emplace(headers[piece], piece);
+void SourceStream::Add(const File& file, bool isSource, std::string& buffer,
+                       PendingOutput& output) {
+    block_.Clear();
+    block_.Reserve(Merger::BlockEstimate(file));
+    if (isSource) {
+        Merger::AppendSourceBlock(block_, file, lineDirectives_);
+    } else {
+        Merger::AppendHeaderBlock(block_, file, lineDirectives_);
     }
-    HeaderSpool::Output output{std::move(name), std::move(top), {}};
-    output.pieces.reserve(order.size());
-    for (const HeaderFile* header : order) {
-        output.pieces.push_back(pieceOf.at(header));
+    for (const std::string_view piece : block_.Blocks()) {
+        buffer += piece;
     }
-    return output;
+    if (buffer.size() >= kWriteBytes) {
+        output.Append(buffer);
+        buffer.clear();
+    }
 }
 
 PendingOutput& SourceStream::Written() {
-    Flush();
+    output_->Append(buffer_);
+    buffer_.clear();
     return *output_;
 }
 
-void SourceStream::Flush() {
-    output_->Append(buffer_);
-    buffer_.clear();
+PendingOutput& SourceStream::WrittenHeader() {
+    headerOutput_->Append(headerBuffer_);
+    headerBuffer_.clear();
+    return *headerOutput_;
 }

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "FileDictionary.h"
-#include "HeaderSpool.h"
 #include "MergedText.h"
 #include "Options.h"
 #include "PendingOutput.h"
+#include "RunningHeaderOrder.h"
 
-// The merged source written while the run loads. Sources stand in load order, so each
-// source's block can go to the source output's temporary as soon as the file and everything
-// it includes are loaded, and its text can go. The headers' blocks go to a spool at the same
-// point (only their order waits until all are loaded), and their texts go too: a run then
-// holds no file's text longer than it takes to load one input. The pair is still put into
-// place as one, header first; a run that fails takes the temporary with it.
+// The merged pair written while the run loads. Sources stand in load order, so each source's
+// block can go to the source output's temporary as soon as the file and everything it
+// includes are loaded, and its text can go. Headers go to the header output's temporary at
+// the same point, as far as their order is known by then (RunningHeaderOrder), which for
+// headers that include each other in a tree is all of them: a run then holds no file's text
+// longer than it takes to load one input. The pair is still put into place as one, header
+// first; a run that fails takes the temporaries with it.
 class SourceStream {
 public:
     // Whether a run with these options can write its merged source while loading: only when
@@ -33,23 +34,22 @@ public:
 
     bool On() const { return output_ != nullptr; }
 
-    // Writes the blocks of the sources loaded since the last call, in load order, and the
-    // headers' blocks to the spool, and lets their texts go. Call it only when every file
-    // loaded so far is completely loaded.
+    // Writes the blocks of the sources loaded since the last call, in load order, and of the
+    // headers whose place is known now, in header order, and lets their texts go. Call it only
+    // when every file loaded so far is completely loaded.
     void Take(FileDictionary& files);
 
-    // Whether the headers' blocks went to the spool (which could be created); otherwise their
-    // texts are kept and the merged header is made from them.
-    bool Spooled() const { return spool_.On(); }
-    HeaderSpool& Spool() { return spool_; }
-    // The header output to copy together from the spool: `top`, then these headers' blocks.
-    HeaderSpool::Output HeaderOutput(std::string name, std::string top,
-                                     const std::vector<const HeaderFile*>& order,
-                                     const FileDictionary& files) const;
+    // Whether the headers' blocks are written while loading (their output could be begun);
+    // otherwise their texts are kept and the merged header is made from them.
+    bool HeadersStreamed() const { return headerOutput_ != nullptr; }
+    // Which headers were placed; all of them unless they have no order.
+    const RunningHeaderOrder& HeaderOrder() const { return headerOrder_; }
 
-    // Writes what is still buffered and hands over the output, to be finished and put into
-    // place with the header.
+    // Writes what is still buffered and hands over the source output, to be finished and put
+    // into place with the header.
     PendingOutput& Written();
+    // The same for the header output, when HeadersStreamed.
+    PendingOutput& WrittenHeader();
 
 private:
     // The files loaded since the last call whose texts the warning on moved include lines
@@ -57,17 +57,20 @@ private:
     // call let them go).
     std::unordered_set<const File*> TextsToKeep(FileDictionary& files);
 
-    void Flush();
+    // Adds the file's block to `buffer`, writing the buffer to `output` once it is full.
+    void Add(const File& file, bool isSource, std::string& buffer, PendingOutput& output);
 
     bool lineDirectives_ = false;
     std::unique_ptr<PendingOutput> output_;
+    std::unique_ptr<PendingOutput> headerOutput_;
     // Blocks are gathered up to about this many bytes before one write.
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
+    std::string headerBuffer_;
     // Each file's block, made anew in the same memory.
     MergedText block_;
     std::size_t taken_ = 0;  // sources written so far
-    HeaderSpool spool_;
-    std::size_t headersTaken_ = 0;  // headers spooled so far, which are the spool's pieces
-    std::size_t filesSeen_ = 0;     // records of every kind looked at for include lines that move
+    RunningHeaderOrder headerOrder_;
+    std::vector<HeaderFile*> placed_;  // the headers one call places, in order
+    std::size_t filesSeen_ = 0;        // records of every kind looked at for include lines that move
 };

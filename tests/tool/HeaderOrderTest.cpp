@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +16,8 @@
 #include "InlineFile.h"
 #include "Loader.h"
 #include "Merger.h"
+#include "RunningHeaderOrder.h"
+#include "SourceFile.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -117,6 +121,94 @@ IncludeRecord IncludeOf(const File& file, IncludeAction action) {
     include.action = action;
     include.file = &file;
     return include;
+}
+
+// The plain pass rule again, as far as it gets: the headers it emits, in order.
+std::vector<const HeaderFile*> ReferenceOrder(const std::vector<HeaderFile*>& headers) {
+    std::vector<const HeaderFile*> remaining(headers.begin(), headers.end());
+    std::unordered_set<const File*> emitted;
+    std::vector<const HeaderFile*> order;
+    for (;;) {
+        const auto ready = std::find_if(remaining.begin(), remaining.end(), [&](const File* header) {
+            bool allEmitted = true;
+            header->ForEachDependency([&](const File* include) {
+                allEmitted = allEmitted && emitted.count(include) != 0;
+            });
+            return allEmitted;
+        });
+        if (ready == remaining.end()) {
+            return order;
+        }
+        order.push_back(*ready);
+        emitted.insert(*ready);
+        remaining.erase(ready);
+    }
+}
+
+// Headers taken in batches, as a run hands them over after each input: each header includes
+// only headers of its own batch or an earlier one (whatever their place in load order), now
+// and then itself, a header of its batch loaded before it (which may close a cycle) or a
+// source. Whatever the batches, the order worked out while loading is the plain rule's.
+TEST(HeaderOrderTest, TheOrderWorkedOutWhileLoadingIsThePlainOne) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&random](std::size_t bound) { return random() % bound; };
+        const std::size_t count = 1 + below(40);
+        std::vector<std::unique_ptr<HeaderFile>> owned;
+        std::vector<HeaderFile*> headers;
+        for (std::size_t at = 0; at < count; ++at) {
+            owned.push_back(std::make_unique<HeaderFile>(Waypath::Path("h" + std::to_string(at) + ".h")));
+            headers.push_back(owned.back().get());
+        }
+        const SourceFile source(Waypath::Path("s.cpp"));
+        std::vector<std::size_t> batchEnds;
+        for (std::size_t end = 1 + below(count); end < count; end += 1 + below(8)) {
+            batchEnds.push_back(end);
+        }
+        batchEnds.push_back(count);
+        std::size_t batchStart = 0;
+        for (const std::size_t batchEnd : batchEnds) {
+            for (std::size_t at = batchStart; at < batchEnd; ++at) {
+                const std::size_t includes = below(4);
+                for (std::size_t i = 0; i < includes; ++i) {
+                    const std::size_t kind = below(40);
+                    const File* target = nullptr;
+                    if (kind == 0) {
+                        target = &source;
+                    } else if (kind == 1) {
+                        target = headers[at];
+                    } else if (kind == 2 && at > batchStart) {
+                        target = headers[batchStart + below(at - batchStart)];
+                    } else if (at + 1 < batchEnd && below(2) == 0) {
+                        target = headers[at + 1 + below(batchEnd - at - 1)];
+                    } else if (batchStart > 0) {
+                        target = headers[below(batchStart)];
+                    }
+                    if (target != nullptr) {
+                        headers[at]->scan.includes.push_back(IncludeOf(*target, IncludeAction::FOLLOWED));
+                    }
+                }
+            }
+            batchStart = batchEnd;
+        }
+
+        RunningHeaderOrder running;
+        std::vector<const HeaderFile*> order;
+        std::vector<HeaderFile*> placed;
+        for (const std::size_t batchEnd : batchEnds) {
+            running.Take({headers.begin(), headers.begin() + static_cast<std::ptrdiff_t>(batchEnd)},
+                         placed);
+            order.insert(order.end(), placed.begin(), placed.end());
+        }
+        const std::vector<const HeaderFile*> expected = ReferenceOrder(headers);
+        ASSERT_EQ(order, expected) << "seed " << seed;
+        EXPECT_EQ(running.Complete(), expected.size() == count) << "seed " << seed;
+        for (std::size_t at = 0; at < count; ++at) {
+            const bool wasPlaced =
+                std::find(expected.begin(), expected.end(), headers[at]) != expected.end();
+            EXPECT_EQ(running.Placed()[at], wasPlaced) << "seed " << seed << ", header " << at;
+        }
+    }
 }
 
 // base.h expands x.inl, which includes other.h; other.h includes base.h; mid.h includes

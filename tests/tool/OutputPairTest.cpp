@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "BlockWriter.h"
-#include "HeaderSpool.h"
 #include "OutputPair.h"
 #include "PendingOutput.h"
 #include "TempFiles.h"
@@ -229,32 +228,11 @@ struct Outcome {
     int signal = 0;   // the signal that killed it
 };
 
-// How the source reaches its temporary: whole, after the header is laid out, or streamed
-// block by block before the header is written, as a run that loads sources one by one does;
-// with SPOOLED streamed too, and the header's blocks after the first one wait in a spool, put
-// there out of order, as a run's headers are in load order, not in header order.
-enum class SourceWriting { WHOLE, STREAMED, SPOOLED };
-
-std::optional<Fatal> WriteSpooledHeader(const PairCase& pairCase, PendingOutput& streamed) {
-    HeaderSpool spool;
-    if (!spool.Open("")) {
-        return Fatal::Line("no spool");
-    }
-    const std::size_t pieces = pairCase.headerBlocks.empty() ? 0 : pairCase.headerBlocks.size() - 1;
-    HeaderSpool::Output header{pairCase.headerName, "", std::vector<std::size_t>(pieces)};
-    if (!pairCase.headerBlocks.empty()) {
-        header.top = pairCase.headerBlocks.front();
-    }
-    // Odd blocks first, then the even ones: piece numbers in the spool's order.
-    std::size_t added = 0;
-    for (const std::size_t first : {1, 2}) {
-        for (std::size_t block = first; block <= pieces; block += 2) {
-            spool.Add({pairCase.headerBlocks[block]});
-            header.pieces[block - 1] = added++;
-        }
-    }
-    return OutputPair::Write(spool, header, streamed, pairCase.writeIfChanged);
-}
+// How the outputs reach their temporaries: whole, after the header is laid out; the source
+// streamed block by block before the header is written, as a run that loads sources one by
+// one does; or both streamed, as a run does whose headers are written as their places become
+// known.
+enum class SourceWriting { WHOLE, STREAMED, BOTH_STREAMED };
 
 std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) {
     const OutputText header{pairCase.headerName,
@@ -263,11 +241,17 @@ std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) 
                             {pairCase.sourceBlocks.begin(), pairCase.sourceBlocks.end()}};
     PendingOutput streamed(pairCase.sourceName);
     if (writing != SourceWriting::WHOLE && streamed.Begin()) {
+        // A run begins both outputs before loading, the header's after the source's.
+        PendingOutput streamedHeader(pairCase.headerName);
+        const bool headerStreams = writing == SourceWriting::BOTH_STREAMED && streamedHeader.Begin();
         for (const std::string& block : pairCase.sourceBlocks) {
             streamed.Append(block);
         }
-        if (writing == SourceWriting::SPOOLED) {
-            return WriteSpooledHeader(pairCase, streamed);
+        if (headerStreams) {
+            for (const std::string& block : pairCase.headerBlocks) {
+                streamedHeader.Append(block);
+            }
+            return OutputPair::Write(streamedHeader, streamed, pairCase.writeIfChanged);
         }
         return OutputPair::Write(header, streamed, pairCase.writeIfChanged);
     }
@@ -368,10 +352,9 @@ TEST_P(OutputPairTest, AStreamedSourceEndsAsAWholeOne) {
     ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::STREAMED);
 }
 
-// A header copied together from a spool ends every case as one written whole does, and the
-// spool leaves nothing in the folder.
-TEST_P(OutputPairTest, ASpooledHeaderEndsAsAWholeOne) {
-    ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::SPOOLED);
+// A header written while loading too ends every case as one written whole does.
+TEST_P(OutputPairTest, AStreamedHeaderEndsAsAWholeOne) {
+    ExpectWholePairAndNoTemporary(GetParam(), SourceWriting::BOTH_STREAMED);
 }
 
 const std::vector<std::string> kHeader = {"#pragma once\n", "\n/*** a.h ***/\n\n", "int a;\n"};
@@ -393,7 +376,8 @@ std::vector<std::string> ManyBlocks() {
 
 // A header far past any limit below.
 const std::vector<std::string> kBigHeader = {"#pragma once\n", std::string(5000, 'h'), "\n"};
-// Blocks larger than a spool gathers before it writes, so that it writes while they are added.
+// Blocks larger than a streamed output gathers before one write, so that it writes while they
+// are added.
 const std::vector<std::string> kHugeHeader = {"#pragma once\n", std::string(300000, 'a'), "b\n",
                                               std::string(300000, 'c')};
 
@@ -637,16 +621,6 @@ TEST(PendingOutputTest, AStreamedOutputGoesWhereItsTargetLeadsWhenItIsFinished) 
         EXPECT_EQ(failure->error, EISDIR);
     }
     EXPECT_EQ(Listing(dir.Path()), Listing({Folder("merged.cpp")}));
-}
-
-// A spool that cannot be created says so and leaves nothing (the run then keeps the headers'
-// texts and writes the header from them).
-TEST(HeaderSpoolTest, ASpoolThatCannotBeCreatedLeavesNothing) {
-    const e2e::TempDir dir;
-    HeaderSpool spool;
-    EXPECT_FALSE(spool.Open(dir.Join("missing/")));
-    EXPECT_FALSE(spool.On());
-    EXPECT_EQ(Listing(dir.Path()), "");
 }
 
 void Interrupt(int) {}
