@@ -24,13 +24,26 @@ namespace {
 
 constexpr char kCompilingSource[] = "Compiling source file...";
 
+// A merged text made as one string, for blocks that are written out at once: the bytes are
+// copied straight in, where a MergedText would list them to be copied later.
+class AppendedText {
+public:
+    explicit AppendedText(std::string& bytes) : bytes_(bytes) {}
+    void AddOwn(std::string_view text) { bytes_ += text; }
+    void AddBorrowed(std::string_view text) { bytes_ += text; }
+
+private:
+    std::string& bytes_;
+};
+
 // Hands out the kept text of a file, given by offsets into it, as runs of its bytes.
+template <typename Text>
 class KeptRuns {
 public:
     explicit KeptRuns(const File& file) : bytes_(file.text.View()), scan_(file.scan) {}
 
     // The kept text from the last position given up to `to`.
-    void AppendUpTo(MergedText& text, std::size_t to) {
+    void AppendUpTo(Text& text, std::size_t to) {
         while (at_ < to && run_ < scan_.keptRuns.size()) {
             const KeptRun& run = scan_.keptRuns[run_];
             const std::size_t take = std::min(run.length - inRun_, to - at_);
@@ -49,7 +62,7 @@ public:
         }
     }
 
-    void AppendRest(MergedText& text) { AppendUpTo(text, kEnd); }
+    void AppendRest(Text& text) { AppendUpTo(text, kEnd); }
 
 private:
     static constexpr std::size_t kEnd = std::string_view::npos;
@@ -64,10 +77,11 @@ private:
 // The kept text of a file with the inline files it expands put in where they were included,
 // and with --line-directives a #line before each run of lines. After an expanded file, the
 // including file's next line gets its own directive, since its include line was dropped.
-void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
+template <typename Text>
+void AppendKeptText(Text& text, const File& file, bool lineDirectives) {
     constexpr std::size_t kNever = std::string_view::npos;
     const std::string pathText = lineDirectives ? file.path.ToString() : std::string();
-    KeptRuns kept(file);
+    KeptRuns<Text> kept(file);
     // The include lines that an inline file's text stands in for, in line order.
     const std::vector<IncludeRecord>& includes = file.scan.includes;
     const auto isExpansion = [](const IncludeRecord& include) {
@@ -96,7 +110,8 @@ void AppendKeptText(MergedText& text, const File& file, bool lineDirectives) {
     kept.AppendRest(text);
 }
 
-void AppendBlock(MergedText& text, const File& file, bool lineDirectives) {
+template <typename Text>
+void AppendBlock(Text& text, const File& file, bool lineDirectives) {
     text.AddOwn("\n/*** ");
     text.AddOwn(file.path.ToString());
     text.AddOwn(" ***/\n\n");
@@ -468,6 +483,17 @@ void Merger::AppendHeaderBlock(MergedText& text, const File& header, bool lineDi
 }
 
 void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives) {
+    AppendBlock(text, source, lineDirectives);
+    text.AddOwn("\n");
+}
+
+void Merger::AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives) {
+    AppendedText text(bytes);
+    AppendBlock(text, header, lineDirectives);
+}
+
+void Merger::AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives) {
+    AppendedText text(bytes);
     AppendBlock(text, source, lineDirectives);
     text.AddOwn("\n");
 }

@@ -75,6 +75,9 @@ public:
     static void AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives);
     // One source's block: its banner, its kept text and one more line feed.
     static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
+    // The same blocks copied onto the end of `bytes`, for a block written out at once.
+    static void AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives);
+    static void AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives);
     // headerInclude: the name the source's first line includes; the private headers follow it,
     // or with an isolation plan stand where it puts them.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,

@@ -95,15 +95,10 @@ void SourceStream::Take(FileDictionary& files) {
 
 void SourceStream::Add(const File& file, bool isSource, std::string& buffer,
                        PendingOutput& output) {
-    block_.Clear();
-    block_.Reserve(Merger::BlockEstimate(file));
     if (isSource) {
-        Merger::AppendSourceBlock(block_, file, lineDirectives_);
+        Merger::AppendSourceBlock(buffer, file, lineDirectives_);
     } else {
-        Merger::AppendHeaderBlock(block_, file, lineDirectives_);
-    }
-    for (const std::string_view piece : block_.Blocks()) {
-        buffer += piece;
+        Merger::AppendHeaderBlock(buffer, file, lineDirectives_);
     }
     if (buffer.size() >= kWriteBytes) {
         output.Append(buffer);

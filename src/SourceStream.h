@@ -67,8 +67,6 @@ private:
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
     std::string headerBuffer_;
-    // Each file's block, made anew in the same memory.
-    MergedText block_;
     std::size_t taken_ = 0;  // sources written so far
     RunningHeaderOrder headerOrder_;
     std::vector<HeaderFile*> placed_;  // the headers one call places, in order
