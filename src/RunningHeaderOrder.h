@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,18 +21,23 @@ public:
     void Take(const std::vector<HeaderFile*>& loaded, std::vector<HeaderFile*>& placed);
 
     // Whether every header taken so far was placed; otherwise the headers have no order.
-    bool Complete() const { return waiting_ == 0; }
+    bool Complete() const { return waiting_.empty(); }
     // For each header taken, in load order, whether it was placed.
     const std::vector<bool>& Placed() const { return placed_; }
 
 private:
     std::vector<bool> placed_;
-    std::unordered_map<const File*, std::size_t> positionOf_;
-    std::size_t waiting_ = 0;
-    // Working lists of one call, kept for their memory: by position among the headers taken
-    // in the call, the include entries not placed yet, and (included, includer) pairs.
+    // The headers an earlier call could not place (none, unless the headers have no order).
+    std::unordered_set<const File*> waiting_;
+    // Working lists of one call, kept for their memory: the headers taken, by record, with
+    // their position among them; by that position, the include entries not placed yet; and
+    // (included, includer) pairs.
+    std::vector<std::pair<const File*, std::size_t>> takenByRecord_;
     std::vector<std::size_t> pending_;
     std::vector<std::pair<std::size_t, std::size_t>> edges_;
     std::vector<std::size_t> firstDependent_;
     std::vector<std::size_t> dependents_;
+    std::vector<std::size_t> filled_;
+    // A heap of the ready headers not placed yet, the first loaded on top.
+    std::vector<std::size_t> ready_;
 };
