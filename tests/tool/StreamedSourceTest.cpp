@@ -1,7 +1,8 @@
 // A run writes its merged source while it loads, one source after another, and the headers'
-// blocks aside, and lets each file's text go. These cases end such a run after blocks were
-// written, read files into the buffers of earlier ones, and put the headers' blocks together
-// in another order than they were loaded in: the pair a user sees is the same as ever.
+// blocks as their places become known, and lets each file's text go. These cases end such a
+// run after blocks were written, read files into the buffers of earlier ones, and write the
+// headers' blocks in another order than they were loaded in: the pair a user sees is the same
+// as ever.
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,9 @@ std::vector<Case> Cases() {
                      {"merged.cpp", kEmptySource + Block("a.cpp", "int a;\n") +
                                         Block("b.cpp", "int b;\n") + Block("c.cpp", "int c;\n")}}),
 
-        // The headers' blocks are written aside as their inputs are loaded, in load order,
-        // and put together in header order at the end.
+        // The headers' blocks are written as their inputs are loaded, in header order: a
+        // header waits for the headers it includes, and among the ready ones the first loaded
+        // goes first.
         Case("headers of several inputs are merged in header order, not in load order")
             .Given({{"a.cpp", "#include \"top.h\"\nint a;\n"},
                     {"top.h", "#include \"big.h\"\n#include \"low.h\"\nint top;\n"},
@@ -119,8 +121,21 @@ std::vector<Case> Cases() {
                      {"merged.cpp", kEmptySource + Block("a.cpp", "int a;\n") +
                                         Block("b.cpp", "int b;\n")}}),
 
-        // A write aside that fails while loading fails the header's write, where the header
-        // would have been written whole.
+        Case("a header that includes a source, after other headers were written, leaves the old pair")
+            .Given(WithOldPair({{"a.cpp", "#include \"ok.h\"\nint a;\n"},
+                                {"ok.h", "int ok;\n"},
+                                {"b.cpp", "#include \"bad.h\"\nint b;\n"},
+                                {"bad.h", "#include \"c.cpp\"\n"},
+                                {"c.cpp", "int c;\n"}}))
+            .Run({"-i", "a.cpp", "b.cpp"})
+            .Prints(ExtensionLines() + Loaded("a.cpp") + Loaded("ok.h") + Loaded("b.cpp") +
+                    Loaded("bad.h") + Loaded("c.cpp") + "Compiling header file...\n")
+            .Complains("Fail! Header file includes a source file! Path: bad.h\n")
+            .Exits(255)
+            .Writes(kOldPair),
+
+        // A header's write that fails while loading fails where the header would have been
+        // written whole.
         Case("a header past the file-size limit leaves the old pair after every input loaded")
             .Given(WithOldPair({{"a.cpp", "#include \"big.h\"\nint a;\n"},
                                 {"big.h", big},
