@@ -93,15 +93,17 @@ bool MovedIncludes::AlsoAtFileLevel(const LoadResult& loaded, const File& header
 bool MovedIncludes::Breaks(const LoadResult& loaded, const File& file, std::size_t index,
                            CodeBase& code) {
     const IncludeRecord& include = file.scan.includes[index];
-    // An empty header (one that could not be read, say) moves no text.
-    if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
-        include.file->type != HEADER || include.file->text.View().empty()) {
-        return false;
-    }
-    // The contexts rule out almost every line before the code's facts are lexed.
+    // The contexts rule out almost every line before the code's facts are lexed, and before
+    // the record of the file the line leads to is looked at (a run over every include line
+    // of a large code base would otherwise visit every record once more).
     const bool inBraces = include.context.braceDepth > 0;
     const bool afterHeaderCode = file.type == HEADER && include.context.afterCode;
     if (!inBraces && !afterHeaderCode) {
+        return false;
+    }
+    // An empty header (one that could not be read, say) moves no text.
+    if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
+        include.file->type != HEADER || include.file->text.View().empty()) {
         return false;
     }
     if (inBraces && code.InPlainBraces(file, include)) {
