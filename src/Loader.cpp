@@ -80,6 +80,7 @@ Loader::Loader(const Options& options, std::string workingDirectory)
       linePoints_(options.lineDirectives) {}
 
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
+    stream_ = stream != nullptr && stream->On() ? stream : nullptr;
     for (const std::string& input : inputs) {
         const Waypath::Path path(StringTools::CollapseSlashes(input));
         if (const File* loaded = result_.files.FindIdentity(result_.files.IdentityOf(path))) {
@@ -90,8 +91,8 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* s
             return std::move(*fatal);
         }
         // Loading is depth first, so every source loaded so far is loaded completely now.
-        if (stream != nullptr && stream->On()) {
-            stream->Take(result_.files);
+        if (stream_ != nullptr) {
+            stream_->Take(result_.files);
         }
     }
     NoteUnmatchedPatterns();
@@ -135,6 +136,7 @@ std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
     }
     const Created created = std::get<Created>(read);
     if (!created.readable) {
+        Closed(*created.file);
         return std::nullopt;
     }
     return WalkIncludes(Parse(*created.file));
@@ -217,8 +219,17 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     return target;
 }
 
+void Loader::Closed(File& file) {
+    if (stream_ != nullptr) {
+        stream_->Closed(file, result_.files);
+    }
+}
+
 Loader::Walk Loader::Parse(File& file) {
     Console::Progress("Parsing file ", file.path);
+    if (stream_ != nullptr) {
+        stream_->Opened(file);
+    }
     Walk walk;
     walk.file = &file;
     file.scan = LineScanner::Scan(file.text.View(), scanOptions_);
@@ -267,7 +278,9 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
     while (!walks.empty()) {
         Walk& walk = walks.back();
         if (walk.next == walk.targets.size()) {
+            File& loaded = *walk.file;
             walks.pop_back();
+            Closed(loaded);
             continue;
         }
         const std::size_t index = walk.next++;
@@ -313,6 +326,8 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
             include.file = created.file;
             if (created.readable) {
                 walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+            } else {
+                Closed(*created.file);
             }
             continue;
         }
@@ -332,6 +347,8 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         include.file = created.file;
         if (created.readable) {
             walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+        } else {
+            Closed(*created.file);
         }
     }
     return std::nullopt;

@@ -60,6 +60,8 @@ private:
     std::optional<Fatal> WalkIncludes(Walk first);
     // Prints "Parsing file ", scans the text and decides each include line.
     Walk Parse(File& file);
+    // The file and everything it reaches are loaded: the stream, when on, may write it.
+    void Closed(File& file);
     std::optional<Target> Resolve(const File& file, IncludeRecord& include);
     // Notes in `matched` which of the patterns matched.
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
@@ -94,4 +96,6 @@ private:
     bool angleIncludes_ = false;
     bool linePoints_ = false;
     std::optional<UnknownFile> unknown_;
+    // The stream of the load under way, when it is on.
+    SourceStream* stream_ = nullptr;
 };

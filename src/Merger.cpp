@@ -328,7 +328,8 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
         const RunningHeaderOrder& order = stream->HeaderOrder();
         if (!order.Complete()) {
             const std::vector<HeaderFile*>& loadedHeaders = loaded.files.GetAllHeaderFiles();
-            return Describe(FindBlock({loadedHeaders.begin(), loadedHeaders.end()}, order.Placed()));
+            return Describe(FindBlock({loadedHeaders.begin(), loadedHeaders.end()},
+                                      order.Placed(loadedHeaders)));
         }
         Console::Progress(kCompilingSource);
         return OutputPair::Write(stream->WrittenHeader(), stream->Written(),

@@ -17,6 +17,11 @@ bool MayMove(const File& file, const IncludeRecord& include) {
     return include.context.braceDepth > 0 || (file.type == HEADER && include.context.afterCode);
 }
 
+bool HoldsLineThatMayMove(const File& file) {
+    return std::any_of(file.scan.includes.begin(), file.scan.includes.end(),
+                       [&file](const IncludeRecord& include) { return MayMove(file, include); });
+}
+
 }  // namespace
 
 bool SourceStream::Fits(const Options& options) {
@@ -74,15 +79,6 @@ std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files)
 
 void SourceStream::Take(FileDictionary& files) {
     const std::unordered_set<const File*> keep = TextsToKeep(files);
-    if (headerOutput_ != nullptr) {
-        headerOrder_.Take(files.GetAllHeaderFiles(), placed_);
-        for (HeaderFile* header : placed_) {
-            Add(*header, false, headerBuffer_, *headerOutput_);
-            if (keep.count(header) == 0) {
-                files.ReleaseText(*header);
-            }
-        }
-    }
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
@@ -90,6 +86,25 @@ void SourceStream::Take(FileDictionary& files) {
         if (keep.count(&source) == 0) {
             files.ReleaseText(source);
         }
+    }
+}
+
+void SourceStream::Opened(const File& file) {
+    if (headerOutput_ != nullptr && file.type == HEADER) {
+        headerOrder_.Open(static_cast<const HeaderFile&>(file));
+    }
+}
+
+void SourceStream::Closed(File& file, FileDictionary& files) {
+    if (headerOutput_ == nullptr || file.type != HEADER ||
+        !headerOrder_.Close(static_cast<const HeaderFile&>(file))) {
+        return;
+    }
+    Add(file, false, headerBuffer_, *headerOutput_);
+    // The warning on moved include lines reads the text of a file that holds one (the headers
+    // such lines name are read again when needed: TextsToKeep).
+    if (!HoldsLineThatMayMove(file)) {
+        files.ReleaseText(file);
     }
 }
 

@@ -14,11 +14,12 @@
 
 // The merged pair written while the run loads. Sources stand in load order, so each source's
 // block can go to the source output's temporary as soon as the file and everything it
-// includes are loaded, and its text can go. Headers go to the header output's temporary at
-// the same point, as far as their order is known by then (RunningHeaderOrder), which for
-// headers that include each other in a tree is all of them: a run then holds no file's text
-// longer than it takes to load one input. The pair is still put into place as one, header
-// first; a run that fails takes the temporaries with it.
+// includes are loaded, and its text can go. A header's block goes to the header output's
+// temporary as soon as the header and everything it includes are loaded, which is when its
+// place in the header order is known (RunningHeaderOrder): a run then holds no header's text
+// longer than it takes to load what the header reaches, and no source's text longer than it
+// takes to load its input. The pair is still put into place as one, header first; a run that
+// fails takes the temporaries with it.
 class SourceStream {
 public:
     // Whether a run with these options can write its merged source while loading: only when
@@ -34,10 +35,14 @@ public:
 
     bool On() const { return output_ != nullptr; }
 
-    // Writes the blocks of the sources loaded since the last call, in load order, and of the
-    // headers whose place is known now, in header order, and lets their texts go. Call it only
-    // when every file loaded so far is completely loaded.
+    // Writes the blocks of the sources loaded since the last call, in load order, and lets
+    // their texts go. Call it only when every file loaded so far is completely loaded.
     void Take(FileDictionary& files);
+    // The loader's word that the file was read and its includes are being loaded, and that
+    // the file and everything it reaches are loaded (or it could not be read). A header's
+    // block is written when it closes, if it takes its place then.
+    void Opened(const File& file);
+    void Closed(File& file, FileDictionary& files);
 
     // Whether the headers' blocks are written while loading (their output could be begun);
     // otherwise their texts are kept and the merged header is made from them.
@@ -69,6 +74,5 @@ private:
     std::string headerBuffer_;
     std::size_t taken_ = 0;  // sources written so far
     RunningHeaderOrder headerOrder_;
-    std::vector<HeaderFile*> placed_;  // the headers one call places, in order
-    std::size_t filesSeen_ = 0;        // records of every kind looked at for include lines that move
+    std::size_t filesSeen_ = 0;  // records of every kind looked at for include lines that move
 };

@@ -145,68 +145,101 @@ std::vector<const HeaderFile*> ReferenceOrder(const std::vector<HeaderFile*>& he
     }
 }
 
-// Headers taken in batches, as a run hands them over after each input: each header includes
-// only headers of its own batch or an earlier one (whatever their place in load order), now
-// and then itself, a header of its batch loaded before it (which may close a cycle) or a
-// source. Whatever the batches, the order worked out while loading is the plain rule's.
+// Random include graphs loaded depth first, as a run loads them: each input in turn, a file's
+// record made when an include first reaches it, its includes loaded before the next include
+// of its includer. Now and then a file is a source, cannot be read (and includes nothing), or
+// includes itself or one loaded before it, which may close a cycle. The order in which the
+// headers take their places as they finish loading is the plain rule's, as far as it goes.
 TEST(HeaderOrderTest, TheOrderWorkedOutWhileLoadingIsThePlainOne) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 random(seed);
         auto below = [&random](std::size_t bound) { return random() % bound; };
         const std::size_t count = 1 + below(40);
-        std::vector<std::unique_ptr<HeaderFile>> owned;
-        std::vector<HeaderFile*> headers;
-        for (std::size_t at = 0; at < count; ++at) {
-            owned.push_back(std::make_unique<HeaderFile>(Waypath::Path("h" + std::to_string(at) + ".h")));
-            headers.push_back(owned.back().get());
-        }
-        const SourceFile source(Waypath::Path("s.cpp"));
-        std::vector<std::size_t> batchEnds;
-        for (std::size_t end = 1 + below(count); end < count; end += 1 + below(8)) {
-            batchEnds.push_back(end);
-        }
-        batchEnds.push_back(count);
-        std::size_t batchStart = 0;
-        for (const std::size_t batchEnd : batchEnds) {
-            for (std::size_t at = batchStart; at < batchEnd; ++at) {
-                const std::size_t includes = below(4);
-                for (std::size_t i = 0; i < includes; ++i) {
-                    const std::size_t kind = below(40);
-                    const File* target = nullptr;
-                    if (kind == 0) {
-                        target = &source;
-                    } else if (kind == 1) {
-                        target = headers[at];
-                    } else if (kind == 2 && at > batchStart) {
-                        target = headers[batchStart + below(at - batchStart)];
-                    } else if (at + 1 < batchEnd && below(2) == 0) {
-                        target = headers[at + 1 + below(batchEnd - at - 1)];
-                    } else if (batchStart > 0) {
-                        target = headers[below(batchStart)];
-                    }
-                    if (target != nullptr) {
-                        headers[at]->scan.includes.push_back(IncludeOf(*target, IncludeAction::FOLLOWED));
-                    }
-                }
+        // For each file of the graph: what it includes, and whether it is a source.
+        std::vector<std::vector<std::size_t>> includes(count);
+        std::vector<bool> isSource(count);
+        std::vector<bool> unreadable(count);
+        for (std::size_t file = 0; file < count; ++file) {
+            isSource[file] = below(12) == 0;
+            unreadable[file] = below(15) == 0;
+            const std::size_t lines = below(4);
+            for (std::size_t line = 0; line < lines; ++line) {
+                // Mostly files further on, so that most graphs have an order.
+                const bool back = below(10) == 0;
+                includes[file].push_back(back || file + 1 == count
+                                             ? below(file + 1)
+                                             : file + 1 + below(count - file - 1));
             }
-            batchStart = batchEnd;
         }
 
+        std::vector<std::unique_ptr<File>> records(count);
+        std::vector<HeaderFile*> headers;  // in load order
         RunningHeaderOrder running;
         std::vector<const HeaderFile*> order;
-        std::vector<HeaderFile*> placed;
-        for (const std::size_t batchEnd : batchEnds) {
-            running.Take({headers.begin(), headers.begin() + static_cast<std::ptrdiff_t>(batchEnd)},
-                         placed);
-            order.insert(order.end(), placed.begin(), placed.end());
+        const auto close = [&](File& file) {
+            if (file.type == HEADER && running.Close(static_cast<const HeaderFile&>(file))) {
+                order.push_back(static_cast<const HeaderFile*>(&file));
+            }
+        };
+        const auto create = [&](std::size_t file) -> File& {
+            const Waypath::Path path("f" + std::to_string(file) + (isSource[file] ? ".cpp" : ".h"));
+            if (isSource[file]) {
+                records[file] = std::make_unique<SourceFile>(path);
+            } else {
+                auto header = std::make_unique<HeaderFile>(path);
+                headers.push_back(header.get());
+                records[file] = std::move(header);
+            }
+            return *records[file];
+        };
+        struct Walk {
+            std::size_t file;
+            std::size_t next;
+        };
+        for (std::size_t input = 0; input < count; input += 1 + below(5)) {
+            if (records[input]) {
+                continue;
+            }
+            create(input);
+            std::vector<Walk> walks;
+            const auto open = [&](std::size_t file) {
+                if (unreadable[file]) {
+                    close(*records[file]);
+                    return;
+                }
+                if (!isSource[file]) {
+                    running.Open(static_cast<const HeaderFile&>(*records[file]));
+                }
+                walks.push_back({file, 0});
+            };
+            open(input);
+            while (!walks.empty()) {
+                Walk& walk = walks.back();
+                if (walk.next == includes[walk.file].size()) {
+                    File& done = *records[walk.file];
+                    walks.pop_back();
+                    close(done);
+                    continue;
+                }
+                const std::size_t target = includes[walk.file][walk.next++];
+                File& includer = *records[walk.file];
+                const bool first = !records[target];
+                File& included = first ? create(target) : *records[target];
+                includer.scan.includes.push_back(IncludeOf(included, IncludeAction::FOLLOWED));
+                if (first) {
+                    open(target);  // `walk` is stale now
+                }
+            }
         }
+
         const std::vector<const HeaderFile*> expected = ReferenceOrder(headers);
         ASSERT_EQ(order, expected) << "seed " << seed;
-        EXPECT_EQ(running.Complete(), expected.size() == count) << "seed " << seed;
-        for (std::size_t at = 0; at < count; ++at) {
+        EXPECT_EQ(running.Complete(), expected.size() == headers.size()) << "seed " << seed;
+        const std::vector<bool> placed = running.Placed(headers);
+        for (std::size_t at = 0; at < headers.size(); ++at) {
             const bool wasPlaced =
                 std::find(expected.begin(), expected.end(), headers[at]) != expected.end();
-            EXPECT_EQ(running.Placed()[at], wasPlaced) << "seed " << seed << ", header " << at;
+            EXPECT_EQ(placed[at], wasPlaced) << "seed " << seed << ", header " << at;
         }
     }
 }
