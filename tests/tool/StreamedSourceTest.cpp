@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,5 +170,92 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loading, StreamedSource, ::testing::ValuesIn(Cases()), CaseName);
+
+// A random code base: headers, sources and inline files in two folders that include one
+// another (mostly files further on, now and then one before, which may close a cycle, and now
+// and then a file that does not exist), some inputs among them.
+struct RandomCodeBase {
+    std::vector<FixtureFile> files;
+    std::vector<std::string> inputs;
+};
+
+RandomCodeBase MakeRandomCodeBase(unsigned seed) {
+    std::mt19937 random(seed);
+    auto below = [&random](std::size_t bound) { return random() % bound; };
+    const std::size_t count = 4 + below(30);
+    const char* const extensions[] = {"h", "h", "h", "h", "h", "h", "cpp", "cpp", "inl"};
+    std::vector<std::string> names;
+    for (std::size_t file = 0; file < count; ++file) {
+        names.push_back(std::string(below(2) == 0 ? "a/" : "b/") + "f" + std::to_string(file) +
+                        "." + extensions[below(9)]);
+    }
+    const auto isSource = [&names](std::size_t file) {
+        return names[file].substr(names[file].size() - 4) == ".cpp";
+    };
+    RandomCodeBase base;
+    for (std::size_t file = 0; file < count; ++file) {
+        // Every name from the root: the folders lie side by side.
+        std::string text = "int f" + std::to_string(file) + "_top;\n";
+        const std::size_t lines = below(5);
+        for (std::size_t line = 0; line < lines; ++line) {
+            const std::size_t kind = below(100);
+            std::string target;
+            if (kind < 1) {
+                target = "gone" + std::to_string(below(3)) + ".h";
+            } else if (kind < 3 || file + 1 == count) {
+                target = names[below(file + 1)];
+            } else {
+                const std::size_t next = file + 1 + below(count - file - 1);
+                // A header that includes a source has no place: now and then only.
+                if (isSource(next) && !isSource(file) && kind > 4) {
+                    continue;
+                }
+                target = names[next];
+            }
+            text += "#include \"../" + target + "\"\n";
+            if (below(3) == 0) {
+                text += "\nint f" + std::to_string(file) + "_" + std::to_string(line) + ";\n";
+            }
+        }
+        base.files.push_back({names[file], text + "int f" + std::to_string(file) + "_end;"});
+        const bool inlineFile = names[file].substr(names[file].size() - 4) == ".inl";
+        if (!inlineFile && (file == 0 || below(3) == 0)) {
+            base.inputs.push_back(names[file]);
+        }
+    }
+    return base;
+}
+
+// A run that writes its pair while loading writes the same pair, prints the same lines and
+// ends with the same status as one that keeps every text until the end (as a run with
+// --warn-moved does), whatever the include graph: the headers' order, cycles, headers that
+// include sources or inline files, files that cannot be read.
+TEST(StreamedSourceRandom, WritesWhatARunKeepingEveryTextWrites) {
+    std::size_t merged = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        const RandomCodeBase base = MakeRandomCodeBase(seed);
+        const TempDir streamed;
+        const TempDir kept;
+        WriteTree(streamed.Path(), base.files);
+        WriteTree(kept.Path(), base.files);
+        std::vector<std::string> args = {"--file-extensions-inline", "inl", "-i"};
+        args.insert(args.end(), base.inputs.begin(), base.inputs.end());
+        args.insert(args.end(), {"-o", "out"});
+        const RunResult fast = RunProgram(TWOFOLD_BINARY, args, streamed.Path());
+        args.push_back("--warn-moved");
+        const RunResult slow = RunProgram(TWOFOLD_BINARY, args, kept.Path());
+        ASSERT_TRUE(fast.exited && slow.exited) << "seed " << seed << ": " << fast.Describe();
+        EXPECT_EQ(fast.status, slow.status) << "seed " << seed << "\n" << fast.err << slow.err;
+        EXPECT_EQ(fast.out, slow.out) << "seed " << seed;
+        for (const std::string output : {"out.h", "out.cpp"}) {
+            EXPECT_EQ(ReadBytes(streamed.Join(output)), ReadBytes(kept.Join(output)))
+                << "seed " << seed << ", " << output;
+        }
+        merged += fast.status == 0 ? 1 : 0;
+    }
+    // About a third of the graphs merge; the others end in a cycle, a header that includes a
+    // source or a file that cannot be read.
+    EXPECT_GT(merged, 30u);
+}
 
 }  // namespace
