@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BlankLineFinder.h"
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
 #include "LineText.h"
@@ -133,7 +134,11 @@ private:
         const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
 
-        SeenDirective seen = See(line, firstNonBlank, hashFirst, continuation);
+        // The directive matters to the exact rule and to lexing only (lexing that starts at
+        // this line looks again).
+        SeenDirective seen = options_.mode == IncludeMode::EXACT || lexing_
+                                 ? See(line, firstNonBlank, hashFirst, continuation)
+                                 : SeenDirective{};
 
         // Include recognition, with the context of the lines before.
         std::size_t lexFrom = 0;
@@ -201,26 +206,37 @@ private:
     // The lines from `read` on that end before the next include line, "#pragma once" line
     // and brace or semicolon that starts leading lexing, while nothing is lexed: for them
     // ScanLine only counts, follows continuations and keeps what is not blank, which is all
-    // this does, without its tests. Returns where the first other line starts.
+    // this does, without its tests. The lines between two dropped blank lines are kept as one
+    // stretch, and only the dropped lines are looked at one by one. Returns where the first
+    // other line starts.
     std::size_t KeepPlainLines(std::size_t read) {
+        // The line after an include line is most often plain too.
+        SearchOn(nextInclude_, "#include", read);
+        SearchOn(nextPragma_, "#pragma once", read);
         const std::size_t limit = std::min({nextInclude_, nextPragma_, catchUpAt_});
-        while (read < all_.size()) {
-            const std::size_t end = all_.find('\n', read);
-            const std::size_t next = end == kNone ? all_.size() + 1 : end + 1;
-            if (next > limit) {
-                break;
-            }
-            const std::string_view line = all_.substr(read, next - 1 - read);
+        // A line is plain when its line feed stands before the limit.
+        BlankLineFinder blanks(all_, read, limit);
+        std::size_t start = 0;
+        std::size_t next = 0;
+        while (blanks.Next(start, next)) {
+            KeepLines(read, start);
+            read = next;
+        }
+        KeepLines(read, blanks.End());
+        read = blanks.End();
+        number_ += blanks.LineFeeds();
+        previousContinues_ = ContinuesInto(all_, read);
+
+        // A last line without a line feed is plain when no limit stands in it.
+        if (read < all_.size() && limit > all_.size()) {
+            const std::string_view line = all_.substr(read);
             ++number_;
             const bool continuation = previousContinues_;
             previousContinues_ = ContinuesOnNextLine(line);
-            // A blank line ends with a blank (or is empty): most lines fail that first test.
-            const bool blank = line.empty() || ((line.back() == ' ' || line.back() == '\t') &&
-                                                SkipBlanks(line, 0) == line.size());
-            if (!blank || continuation) {
-                KeepLine(read, next);
+            if (SkipBlanks(line, 0) < line.size() || continuation) {
+                KeepLine(read, all_.size() + 1);
             }
-            read = next;
+            read = all_.size();
         }
         return read;
     }
@@ -301,10 +317,15 @@ private:
     // Whether the line [start, next) holds `needle`, with `found` the next place at or after
     // `start` where it stands.
     bool Holds(std::size_t& found, std::string_view needle, std::size_t start, std::size_t next) {
-        if (found != kNone && found < start) {
-            found = all_.find(needle, start);
-        }
+        SearchOn(found, needle, start);
         return found != kNone && found + needle.size() < next;
+    }
+
+    // Moves `found`, the next place where `needle` stands, on to the first at or after `at`.
+    void SearchOn(std::size_t& found, std::string_view needle, std::size_t at) const {
+        if (found != kNone && found < at) {
+            found = all_.find(needle, at);
+        }
     }
 
     IncludeRecord& AddRecord(std::string_view name, bool angle) {
@@ -379,6 +400,13 @@ private:
         write_ += next - start;
         // The kept text ends with the line feed the last line lacks.
         result_.addsFinalLineFeed = next > all_.size();
+    }
+
+    // The lines [start, next), all kept, when there are any.
+    void KeepLines(std::size_t start, std::size_t next) {
+        if (start < next) {
+            KeepLine(start, next);
+        }
     }
 
     // Kept lines that stood together make one run, recorded once the run has ended.

@@ -26,6 +26,13 @@ inline bool ContinuesOnNextLine(std::string_view line) {
     return !line.empty() && line.back() == '\\';
 }
 
+// Whether the line before the one that starts at `lineStart` continues on it. Only the last
+// bytes before the line feed at lineStart - 1 matter, and the line feed before an empty (or
+// "\r") line is no backslash, so the text before it stands for the line.
+inline bool ContinuesInto(std::string_view text, std::size_t lineStart) {
+    return lineStart > 0 && ContinuesOnNextLine(text.substr(0, lineStart - 1));
+}
+
 inline std::size_t SkipBlanks(std::string_view line, std::size_t at) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
         ++at;

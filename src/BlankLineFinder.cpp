@@ -1,0 +1,219 @@
+#include "BlankLineFinder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "LineText.h"
+
+namespace {
+
+// One 64-bit mask holds the candidates of a block.
+constexpr std::size_t kBlock = 64;
+// The blocks one pass looks at, at most: a pass adds at most 4 per block to a lane of its
+// line feed counts (with 16-byte vectors), and lanes hold up to 255.
+constexpr std::size_t kBlocksPerPass = 255 / 4;
+
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
+
+// What a pass over blocks found: how many blocks it looked at, their line feeds, and the
+// candidates of the last one (none unless the pass stopped there).
+struct Pass {
+    std::size_t blocks = 0;
+    std::size_t lineFeeds = 0;
+    unsigned long long candidates = 0;
+};
+
+// Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
+// through template deduction whole). With SSE2, 16 bytes at a time; else as 64-bit words.
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline bool AnyByteSet(const void* vector) {
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t at = 0; at < kBytes; at += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const char*>(vector) + at, sizeof part);
+        any = _mm_or_si128(any, part);
+    }
+    return _mm_movemask_epi8(any) != 0;
+#else
+    std::uint64_t words[kBytes / 8];
+    std::memcpy(words, vector, sizeof words);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) {
+        any |= word;
+    }
+    return any != 0;
+#endif
+}
+
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline std::size_t SumOfBytes(const void* vector) {
+    std::size_t sum = 0;
+#if defined(__SSE2__)
+    for (std::size_t at = 0; at < kBytes; at += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const char*>(vector) + at, sizeof part);
+        // Two sums of eight bytes each, in the low bits of the two 64-bit halves.
+        const __m128i sums = _mm_sad_epu8(part, _mm_setzero_si128());
+        sum += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#else
+    std::uint64_t words[kBytes / 8];
+    std::memcpy(words, vector, sizeof words);
+    for (const std::uint64_t word : words) {
+        // Pairs of bytes first, so that no sum of bytes (up to 8 * 255) overflows its field.
+        constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+        const std::uint64_t pairs = (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        sum += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
+    }
+#endif
+    return sum;
+}
+
+// One bit per byte of `found` (whose bytes are all ones or all zeros), byte i as bit i.
+[[gnu::always_inline]] inline unsigned long long ByteBits(const void* found) {
+    unsigned long long bits = 0;
+    for (std::size_t at = 0; at < kBlock; at += 16) {
+#if defined(__SSE2__)
+        __m128i lanes;
+        std::memcpy(&lanes, static_cast<const char*>(found) + at, sizeof lanes);
+        bits |= static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(lanes)))
+                << at;
+#else
+        for (std::size_t i = at; i < at + 16; ++i) {
+            bits |= static_cast<unsigned long long>(static_cast<const char*>(found)[i] != 0) << i;
+        }
+#endif
+    }
+    return bits;
+}
+
+// Looks at up to `count` blocks from `blocks` (the byte before it readable too), with vectors
+// of kWidth bytes, until one holds a line feed that follows a blank or a line feed: a dropped
+// blank line ends there, if anywhere. Inlined into each caller, which picks the instruction
+// set.
+template <std::size_t kWidth>
+[[gnu::always_inline]] inline Pass PassBlocks(const char* blocks, std::size_t count) {
+    // A lane that compares equal is -1 (all ones), else 0.
+    typedef signed char Bytes __attribute__((vector_size(kWidth)));
+    constexpr std::size_t kVectors = kBlock / kWidth;
+    Bytes counts = {};
+    Bytes found[kVectors];
+    Pass pass;
+    bool any = false;
+    while (!any && pass.blocks < count) {
+        const char* const block = blocks + pass.blocks * kBlock;
+        Bytes anyFound = {};
+        for (std::size_t i = 0; i < kVectors; ++i) {
+            Bytes here;
+            Bytes before;
+            std::memcpy(&here, block + i * kWidth, kWidth);
+            std::memcpy(&before, block + i * kWidth - 1, kWidth);
+            const Bytes lineFeed = here == '\n';
+            found[i] = lineFeed & ((before == ' ') | (before == '\t') | (before == '\n'));
+            anyFound |= found[i];
+            counts -= lineFeed;
+        }
+        any = AnyByteSet<kWidth>(&anyFound);
+        ++pass.blocks;
+    }
+    pass.lineFeeds = SumOfBytes<kWidth>(&counts);
+    pass.candidates = any ? ByteBits(found) : 0;
+    return pass;
+}
+
+Pass PassBlocksNarrow(const char* blocks, std::size_t count) {
+    return PassBlocks<16>(blocks, count);
+}
+
+// Where the processor has them, 32-byte vectors halve the instructions per block. The binary
+// targets every x86-64, so they are picked at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] Pass PassBlocksWide(const char* blocks, std::size_t count) {
+    return PassBlocks<32>(blocks, count);
+}
+
+bool HasWideVectors() {
+    return __builtin_cpu_supports("avx2");
+}
+#else
+Pass PassBlocksWide(const char* blocks, std::size_t count) {
+    return PassBlocksNarrow(blocks, count);
+}
+
+bool HasWideVectors() {
+    return false;
+}
+#endif
+
+}  // namespace
+
+BlankLineFinder::BlankLineFinder(std::string_view text, std::size_t from, std::size_t to)
+    : text_(text), from_(from), to_(std::max(from, std::min(to, text.size()))),
+      wide_(HasWideVectors()), at_(from), end_(from) {}
+
+bool BlankLineFinder::Next(std::size_t& start, std::size_t& next) {
+    while (true) {
+        while (candidates_ == 0) {
+            if (at_ >= to_) {
+                Finish();
+                return false;
+            }
+            LookAtBlocks();
+        }
+        const std::size_t lineFeed = base_ + static_cast<std::size_t>(__builtin_ctzll(candidates_));
+        candidates_ &= candidates_ - 1;
+        // The candidate ends a blank line when only blanks stand between it and the line feed
+        // before it (or the start of the text); `from` starts a line, so the walk stays in
+        // the stretch.
+        std::size_t lineStart = lineFeed;
+        while (lineStart > 0 && IsBlank(text_[lineStart - 1])) {
+            --lineStart;
+        }
+        if ((lineStart > 0 && text_[lineStart - 1] != '\n') ||
+            LineText::ContinuesInto(text_, lineStart)) {
+            continue;
+        }
+        start = lineStart;
+        next = lineFeed + 1;
+        return true;
+    }
+}
+
+// Passes blocks until one holds a line feed that follows a blank or a line feed (its bits go
+// to candidates_) or the stretch ends, counting their line feeds.
+void BlankLineFinder::LookAtBlocks() {
+    // Each byte is compared with the byte before it too. The text's first block has none, and
+    // the stretch's last block may be short: each is looked at alone in a copy, where a line
+    // feed stands before the text (the first line is a line like any after a line feed) and
+    // NULs, neither blank nor line feed, after the stretch.
+    char copy[1 + kBlock];
+    const char* blocks = text_.data() + at_;
+    std::size_t count = std::min((to_ - at_) / kBlock, kBlocksPerPass);
+    if (at_ == 0 || count == 0) {
+        const std::size_t size = std::min(kBlock, to_ - at_);
+        copy[0] = at_ == 0 ? '\n' : text_[at_ - 1];
+        std::memcpy(copy + 1, blocks, size);
+        std::memset(copy + 1 + size, 0, kBlock - size);
+        blocks = copy + 1;
+        count = 1;
+    }
+    const Pass pass = wide_ ? PassBlocksWide(blocks, count) : PassBlocksNarrow(blocks, count);
+    lineFeeds_ += pass.lineFeeds;
+    at_ += pass.blocks * kBlock;
+    base_ = at_ - kBlock;
+    candidates_ = pass.candidates;
+}
+
+void BlankLineFinder::Finish() {
+    const std::size_t last = text_.substr(from_, to_ - from_).rfind('\n');
+    end_ = last == std::string_view::npos ? from_ : from_ + last + 1;
+}
