@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "BlankLineFinder.h"
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
+#include "LineSieve.h"
 #include "LineText.h"
 
 namespace {
@@ -86,16 +86,19 @@ public:
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
         result_.includes.reserve(all_.size() / 1024 + 1);
         result_.keptRuns.reserve(all_.size() / 256 + 1);
-        nextInclude_ = all_.find("#include");
-        nextPragma_ = all_.find("#pragma once");
+        if (lexing_) {
+            LookAhead(0);
+        }
         if (leadingOnly_) {
             catchUpAt_ = FirstMark();
         }
 
+        // One sieve goes through the text once, past the lines scanned on their own.
+        LineSieve sieve(all_, 0, all_.size());
         std::size_t read = 0;
         while (read < all_.size()) {
             if (!lexing_) {
-                read = KeepPlainLines(read);
+                read = KeepPlainLines(sieve, read);
                 if (read >= all_.size()) {
                     break;
                 }
@@ -133,6 +136,18 @@ private:
         const std::size_t firstNonBlank = SkipBlanks(line, 0);
         const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
+        const bool holdsInclude = options_.mode == IncludeMode::DEFAULT &&
+                                  Holds(nextInclude_, "#include", line, start, next);
+
+        // Leading lexing starts at the first line holding "#include" that ends after the first
+        // brace or semicolon that may stand in code: no brace and no semicolon stood in code
+        // before that brace or semicolon, so the records before it hold no brace depth, and
+        // any code before them declares nothing; the lexer catches up to the line's start. A
+        // mark before the line counts for the line's own record, one in the line does not.
+        const bool catchUp = holdsInclude && next > catchUpAt_;
+        if (catchUp && catchUpAt_ < start) {
+            StartLexing(start);
+        }
 
         // The directive matters to the exact rule and to lexing only (lexing that starts at
         // this line looks again).
@@ -145,7 +160,7 @@ private:
         IncludeRecord* record = nullptr;
         if (options_.mode == IncludeMode::DEFAULT) {
             std::string_view name;
-            if (Holds(nextInclude_, "#include", start, next)) {
+            if (holdsInclude) {
                 if (FindQuotedInclude(line, name)) {
                     record = &AddRecord(name, false);
                 } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
@@ -169,7 +184,7 @@ private:
 
         // An include line is left out for now: whether it stays is decided once the loader
         // knows where it leads (see KeptLayout).
-        const bool pragmaOnce = !blank && Holds(nextPragma_, "#pragma once", start, next);
+        const bool pragmaOnce = !blank && Holds(nextPragma_, "#pragma once", line, start, next);
         const bool keep = blank ? continuation : record == nullptr && !pragmaOnce;
         if (record != nullptr) {
             record->keptOffset = write_;
@@ -178,18 +193,11 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        // The search for the next include line ran above: none ahead ends leading lexing.
-        if (next > catchUpAt_) {
-            catchUpAt_ = kNone;
-            if (nextInclude_ != kNone) {
-                // No brace and no semicolon stood in code before this line, so the records so
-                // far hold no brace depth, and any code before them declares nothing; the
-                // lexer catches up to this line's start.
-                CatchUp(start);
-                seen = See(line, firstNonBlank, hashFirst, continuation);
-                lexing_ = true;
-            }
+        if (catchUp && !lexing_) {
+            StartLexing(start);
+            seen = See(line, firstNonBlank, hashFirst, continuation);
         }
+        // The search for the next include line ran above: none ahead ends leading lexing.
         if (lexing_) {
             if (leadingOnly_ && nextInclude_ == kNone) {
                 lexing_ = false;
@@ -203,32 +211,47 @@ private:
         }
     }
 
-    // The lines from `read` on that end before the next include line, "#pragma once" line
-    // and brace or semicolon that starts leading lexing, while nothing is lexed: for them
-    // ScanLine only counts, follows continuations and keeps what is not blank, which is all
-    // this does, without its tests. The lines between two dropped blank lines are kept as one
-    // stretch, and only the dropped lines are looked at one by one. Returns where the first
-    // other line starts.
-    std::size_t KeepPlainLines(std::size_t read) {
-        // The line after an include line is most often plain too.
-        SearchOn(nextInclude_, "#include", read);
-        SearchOn(nextPragma_, "#pragma once", read);
-        const std::size_t limit = std::min({nextInclude_, nextPragma_, catchUpAt_});
-        // A line is plain when its line feed stands before the limit.
-        BlankLineFinder blanks(all_, read, limit);
-        std::size_t start = 0;
-        std::size_t next = 0;
-        while (blanks.Next(start, next)) {
-            KeepLines(read, start);
-            read = next;
+    // Lexes the lines before `lineStart` and from there on follows where "#include" and
+    // "#pragma once" stand ahead, which tells when leading lexing ends.
+    void StartLexing(std::size_t lineStart) {
+        CatchUp(lineStart);
+        lexing_ = true;
+        catchUpAt_ = kNone;
+        if (!lookingAhead_) {
+            LookAhead(lineStart);
         }
-        KeepLines(read, blanks.End());
-        read = blanks.End();
-        number_ += blanks.LineFeeds();
+    }
+
+    // The lines from `read` on that end before the next line holding "#include" or "#pragma
+    // once", while nothing is lexed: for them ScanLine only counts, follows continuations and
+    // keeps what is not blank, which is all this does, without its tests. The lines between
+    // two dropped blank lines are kept as one stretch, and only the dropped lines and the hash
+    // marks are looked at one by one. Returns where the first other line starts.
+    std::size_t KeepPlainLines(LineSieve& sieve, std::size_t read) {
+        LineSieve::Found found;
+        while (sieve.Next(found)) {
+            if (found.start < read) {
+                // In a line scanned on its own.
+            } else if (found.kind == LineSieve::Found::Kind::BLANK) {
+                KeepLines(read, found.start);
+                read = found.next;
+            } else if (StartsMark(found.start)) {
+                const std::size_t lineFeed = all_.rfind('\n', found.start);
+                const std::size_t lineStart = lineFeed == kNone ? 0 : lineFeed + 1;
+                KeepLines(read, lineStart);
+                number_ = sieve.LineFeedsBefore(found.start);
+                previousContinues_ = ContinuesInto(all_, lineStart);
+                return lineStart;
+            }
+        }
+        const std::size_t end = std::max(read, sieve.End());
+        KeepLines(read, end);
+        read = end;
+        number_ = sieve.LineFeedsBefore(all_.size());
         previousContinues_ = ContinuesInto(all_, read);
 
-        // A last line without a line feed is plain when no limit stands in it.
-        if (read < all_.size() && limit > all_.size()) {
+        // A last line without a line feed.
+        if (read < all_.size()) {
             const std::string_view line = all_.substr(read);
             ++number_;
             const bool continuation = previousContinues_;
@@ -239,6 +262,12 @@ private:
             read = all_.size();
         }
         return read;
+    }
+
+    // Whether "#include" or "#pragma once" starts at the hash mark at `hash`.
+    bool StartsMark(std::size_t hash) const {
+        const std::string_view rest = all_.substr(hash);
+        return rest.substr(0, 8) == "#include" || rest.substr(0, 12) == "#pragma once";
     }
 
     SeenDirective See(std::string_view line, std::size_t firstNonBlank, bool hashFirst,
@@ -314,11 +343,22 @@ private:
         }
     }
 
-    // Whether the line [start, next) holds `needle`, with `found` the next place at or after
-    // `start` where it stands.
-    bool Holds(std::size_t& found, std::string_view needle, std::size_t start, std::size_t next) {
+    // Whether `line`, [start, next) in the text, holds `needle`. While lexing, most lines hold
+    // neither needle, and `found`, the next place at or after `start` where it stands, saves
+    // a search per line; otherwise only the lines with a hash mark get here.
+    bool Holds(std::size_t& found, std::string_view needle, std::string_view line,
+               std::size_t start, std::size_t next) {
+        if (!lookingAhead_) {
+            return line.find(needle) != kNone;
+        }
         SearchOn(found, needle, start);
         return found != kNone && found + needle.size() < next;
+    }
+
+    void LookAhead(std::size_t at) {
+        nextInclude_ = all_.find("#include", at);
+        nextPragma_ = all_.find("#pragma once", at);
+        lookingAhead_ = true;
     }
 
     // Moves `found`, the next place where `needle` stands, on to the first at or after `at`.
@@ -420,13 +460,13 @@ private:
     std::string_view all_;
     const ScanOptions& options_;
     // Comments, strings and braces are followed only where something depends on them: in
-    // every line, or (leading) from the first line that holds a brace or a semicolon that
-    // may stand in code, when it comes before the last line that holds "#include", up to
-    // that line.
+    // every line, or (leading) from the first line holding "#include" that ends after the
+    // first brace or semicolon that may stand in code, up to the last line that holds
+    // "#include" (the lines before are lexed when it starts).
     bool lexing_;
     const bool leadingOnly_;
-    // Leading only: the first brace or semicolon that may stand in code, where lexing must
-    // have started; none once it has.
+    // Leading only: the first brace or semicolon that may stand in code; none once lexing
+    // has started.
     std::size_t catchUpAt_ = kNone;
     ScanResult result_;
     CodeLexer lexer_;
@@ -438,6 +478,8 @@ private:
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
     std::size_t number_ = 0;
+    // Where "#include" and "#pragma once" stand next, followed once lexing has started.
+    bool lookingAhead_ = false;
     std::size_t nextInclude_ = kNone;
     std::size_t nextPragma_ = kNone;
     bool previousContinues_ = false;

@@ -1,4 +1,4 @@
-#include "BlankLineFinder.h"
+#include "LineSieve.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,11 +23,12 @@ bool IsBlank(char ch) {
 }
 
 // What a pass over blocks found: how many blocks it looked at, their line feeds, and the
-// candidates of the last one (none unless the pass stopped there).
+// candidates of the last one (none unless the pass stopped there) with its line feeds.
 struct Pass {
     std::size_t blocks = 0;
     std::size_t lineFeeds = 0;
     unsigned long long candidates = 0;
+    unsigned long long lineFeedBits = 0;
 };
 
 // Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
@@ -97,15 +98,16 @@ template <std::size_t kBytes>
 }
 
 // Looks at up to `count` blocks from `blocks` (the byte before it readable too), with vectors
-// of kWidth bytes, until one holds a line feed that follows a blank or a line feed: a dropped
-// blank line ends there, if anywhere. Inlined into each caller, which picks the instruction
-// set.
+// of kWidth bytes, until one holds a candidate: a line feed that follows a blank or a line
+// feed (a dropped blank line ends there, if anywhere), or a hash mark. Inlined into each
+// caller, which picks the instruction set.
 template <std::size_t kWidth>
 [[gnu::always_inline]] inline Pass PassBlocks(const char* blocks, std::size_t count) {
     // A lane that compares equal is -1 (all ones), else 0.
     typedef signed char Bytes __attribute__((vector_size(kWidth)));
     constexpr std::size_t kVectors = kBlock / kWidth;
     Bytes counts = {};
+    Bytes lineFeeds[kVectors];
     Bytes found[kVectors];
     Pass pass;
     bool any = false;
@@ -117,16 +119,20 @@ template <std::size_t kWidth>
             Bytes before;
             std::memcpy(&here, block + i * kWidth, kWidth);
             std::memcpy(&before, block + i * kWidth - 1, kWidth);
-            const Bytes lineFeed = here == '\n';
-            found[i] = lineFeed & ((before == ' ') | (before == '\t') | (before == '\n'));
+            lineFeeds[i] = here == '\n';
+            found[i] = (lineFeeds[i] & ((before == ' ') | (before == '\t') | (before == '\n'))) |
+                       (here == '#');
             anyFound |= found[i];
-            counts -= lineFeed;
+            counts -= lineFeeds[i];
         }
         any = AnyByteSet<kWidth>(&anyFound);
         ++pass.blocks;
     }
     pass.lineFeeds = SumOfBytes<kWidth>(&counts);
-    pass.candidates = any ? ByteBits(found) : 0;
+    if (any) {
+        pass.candidates = ByteBits(found);
+        pass.lineFeedBits = ByteBits(lineFeeds);
+    }
     return pass;
 }
 
@@ -156,11 +162,11 @@ bool HasWideVectors() {
 
 }  // namespace
 
-BlankLineFinder::BlankLineFinder(std::string_view text, std::size_t from, std::size_t to)
+LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Vectors vectors)
     : text_(text), from_(from), to_(std::max(from, std::min(to, text.size()))),
-      wide_(HasWideVectors()), at_(from), end_(from) {}
+      wide_(vectors == Vectors::WIDEST && HasWideVectors()), at_(from), end_(from) {}
 
-bool BlankLineFinder::Next(std::size_t& start, std::size_t& next) {
+bool LineSieve::Next(Found& found) {
     while (true) {
         while (candidates_ == 0) {
             if (at_ >= to_) {
@@ -169,12 +175,16 @@ bool BlankLineFinder::Next(std::size_t& start, std::size_t& next) {
             }
             LookAtBlocks();
         }
-        const std::size_t lineFeed = base_ + static_cast<std::size_t>(__builtin_ctzll(candidates_));
+        const std::size_t at = base_ + static_cast<std::size_t>(__builtin_ctzll(candidates_));
         candidates_ &= candidates_ - 1;
-        // The candidate ends a blank line when only blanks stand between it and the line feed
+        if (text_[at] == '#') {
+            found = {Found::Kind::HASH, at, at + 1};
+            return true;
+        }
+        // The line feed ends a blank line when only blanks stand between it and the line feed
         // before it (or the start of the text); `from` starts a line, so the walk stays in
         // the stretch.
-        std::size_t lineStart = lineFeed;
+        std::size_t lineStart = at;
         while (lineStart > 0 && IsBlank(text_[lineStart - 1])) {
             --lineStart;
         }
@@ -182,19 +192,27 @@ bool BlankLineFinder::Next(std::size_t& start, std::size_t& next) {
             LineText::ContinuesInto(text_, lineStart)) {
             continue;
         }
-        start = lineStart;
-        next = lineFeed + 1;
+        found = {Found::Kind::BLANK, lineStart, at + 1};
         return true;
     }
 }
 
-// Passes blocks until one holds a line feed that follows a blank or a line feed (its bits go
-// to candidates_) or the stretch ends, counting their line feeds.
-void BlankLineFinder::LookAtBlocks() {
+std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
+    if (at >= std::min(at_, to_)) {
+        return lineFeeds_;
+    }
+    // `at` stands in the block looked at last, whose line feeds are all counted.
+    const unsigned long long after = lineFeedBits_ >> (at - base_);
+    return lineFeeds_ - static_cast<std::size_t>(__builtin_popcountll(after));
+}
+
+// Passes blocks until one holds a candidate (its bits go to candidates_) or the stretch ends,
+// counting their line feeds.
+void LineSieve::LookAtBlocks() {
     // Each byte is compared with the byte before it too. The text's first block has none, and
     // the stretch's last block may be short: each is looked at alone in a copy, where a line
     // feed stands before the text (the first line is a line like any after a line feed) and
-    // NULs, neither blank nor line feed, after the stretch.
+    // NULs, neither blank nor line feed nor hash mark, after the stretch.
     char copy[1 + kBlock];
     const char* blocks = text_.data() + at_;
     std::size_t count = std::min((to_ - at_) / kBlock, kBlocksPerPass);
@@ -211,9 +229,10 @@ void BlankLineFinder::LookAtBlocks() {
     at_ += pass.blocks * kBlock;
     base_ = at_ - kBlock;
     candidates_ = pass.candidates;
+    lineFeedBits_ = pass.lineFeedBits;
 }
 
-void BlankLineFinder::Finish() {
+void LineSieve::Finish() {
     const std::size_t last = text_.substr(from_, to_ - from_).rfind('\n');
     end_ = last == std::string_view::npos ? from_ : from_ + last + 1;
 }
