@@ -89,9 +89,6 @@ public:
         if (lexing_) {
             LookAhead(0);
         }
-        if (leadingOnly_) {
-            catchUpAt_ = FirstMark();
-        }
 
         // One sieve goes through the text once, past the lines scanned on their own.
         LineSieve sieve(all_, 0, all_.size());
@@ -144,8 +141,9 @@ private:
         // before that brace or semicolon, so the records before it hold no brace depth, and
         // any code before them declares nothing; the lexer catches up to the line's start. A
         // mark before the line counts for the line's own record, one in the line does not.
-        const bool catchUp = holdsInclude && next > catchUpAt_;
-        if (catchUp && catchUpAt_ < start) {
+        const std::size_t mark = leadingOnly_ && !lexing_ && holdsInclude ? FirstMark() : kNone;
+        const bool catchUp = mark < next;
+        if (catchUp && mark < start) {
             StartLexing(start);
         }
 
@@ -216,7 +214,6 @@ private:
     void StartLexing(std::size_t lineStart) {
         CatchUp(lineStart);
         lexing_ = true;
-        catchUpAt_ = kNone;
         if (!lookingAhead_) {
             LookAhead(lineStart);
         }
@@ -302,10 +299,19 @@ private:
         }
     }
 
-    // The first brace or semicolon that may stand in code (a declaration ends with one). One
-    // on a line that starts with "//", or with '*' and holds no "*/" (the inner line of a
-    // block comment: no declaration starts with '*'), is passed: comments are full of them.
-    std::size_t FirstMark() const {
+    // The first brace or semicolon that may stand in code (a declaration ends with one), or
+    // kNone; searched for when first asked. One on a line that starts with "//", or with '*'
+    // and holds no "*/" (the inner line of a block comment: no declaration starts with '*'),
+    // is passed: comments are full of them.
+    std::size_t FirstMark() {
+        if (!markSought_) {
+            markSought_ = true;
+            firstMark_ = SeekFirstMark();
+        }
+        return firstMark_;
+    }
+
+    std::size_t SeekFirstMark() const {
         std::size_t brace = all_.find('{');
         std::size_t semicolon = all_.find(';');
         while (true) {
@@ -465,9 +471,9 @@ private:
     // "#include" (the lines before are lexed when it starts).
     bool lexing_;
     const bool leadingOnly_;
-    // Leading only: the first brace or semicolon that may stand in code; none once lexing
-    // has started.
-    std::size_t catchUpAt_ = kNone;
+    // Leading only: the first brace or semicolon that may stand in code, once sought.
+    bool markSought_ = false;
+    std::size_t firstMark_ = kNone;
     ScanResult result_;
     CodeLexer lexer_;
     IncludeGuard guard_;
