@@ -37,8 +37,8 @@ public:
     // The next dropped line or hash mark, in text order; false once none is left.
     bool Next(Found& found);
 
-    // The line feeds in [from, at), where `at` is at or after the last place Next found and
-    // before the next one it would find, or at or after `to` once it has returned false.
+    // The line feeds in [from, at), where `at` is the last place Next found (a hash mark, or
+    // the line feed that ends a blank line), or at or after `to` once it has returned false.
     std::size_t LineFeedsBefore(std::size_t at) const;
 
     // Once Next has returned false: where the line after the last line feed in [from, to)
