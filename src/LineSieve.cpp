@@ -14,22 +14,10 @@ namespace {
 
 // One 64-bit mask holds the candidates of a block.
 constexpr std::size_t kBlock = 64;
-// The blocks one pass looks at, at most: a pass adds at most 4 per block to a lane of its
-// line feed counts (with 16-byte vectors), and lanes hold up to 255.
-constexpr std::size_t kBlocksPerPass = 255 / 4;
 
 bool IsBlank(char ch) {
     return ch == ' ' || ch == '\t';
 }
-
-// What a pass over blocks found: how many blocks it looked at, their line feeds, and the
-// candidates of the last one (none unless the pass stopped there) with its line feeds.
-struct Pass {
-    std::size_t blocks = 0;
-    std::size_t lineFeeds = 0;
-    unsigned long long candidates = 0;
-    unsigned long long lineFeedBits = 0;
-};
 
 // Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
 // through template deduction whole). With SSE2, 16 bytes at a time; else as 64-bit words.
@@ -97,62 +85,77 @@ template <std::size_t kBytes>
     return bits;
 }
 
-// Looks at up to `count` blocks from `blocks` (the byte before it readable too), with vectors
-// of kWidth bytes, until one holds a candidate: a line feed that follows a blank or a line
-// feed (a dropped blank line ends there, if anywhere), or a hash mark. Inlined into each
-// caller, which picks the instruction set.
+// Sifts `count` blocks from `blocks` (the byte before it readable too) with vectors of kWidth
+// bytes: the candidates of each block are its line feeds that follow a blank or a line feed
+// (a dropped blank line ends there, if anywhere) and its hash marks. Writes, per block, its
+// candidates, and for a block with any, its line feeds and the line feeds before it (from
+// `lineFeeds` on; one more entry for the line feeds after the last block). Most blocks have
+// none and cost only the compares. Inlined into each caller, which picks the instruction set.
 template <std::size_t kWidth>
-[[gnu::always_inline]] inline Pass PassBlocks(const char* blocks, std::size_t count) {
+[[gnu::always_inline]] inline void SiftBlocks(const char* blocks, std::size_t count,
+                                              std::size_t lineFeeds,
+                                              unsigned long long* candidates,
+                                              unsigned long long* lineFeedBits,
+                                              std::size_t* lineFeedsBefore) {
     // A lane that compares equal is -1 (all ones), else 0.
     typedef signed char Bytes __attribute__((vector_size(kWidth)));
     constexpr std::size_t kVectors = kBlock / kWidth;
+    // The line feeds of the blocks sifted so far, per lane (see FillWindow).
     Bytes counts = {};
-    Bytes lineFeeds[kVectors];
-    Bytes found[kVectors];
-    Pass pass;
-    bool any = false;
-    while (!any && pass.blocks < count) {
-        const char* const block = blocks + pass.blocks * kBlock;
+    for (std::size_t at = 0; at < count; ++at) {
+        const char* const block = blocks + at * kBlock;
+        Bytes lineFeed[kVectors];
+        Bytes found[kVectors];
         Bytes anyFound = {};
         for (std::size_t i = 0; i < kVectors; ++i) {
             Bytes here;
             Bytes before;
             std::memcpy(&here, block + i * kWidth, kWidth);
             std::memcpy(&before, block + i * kWidth - 1, kWidth);
-            lineFeeds[i] = here == '\n';
-            found[i] = (lineFeeds[i] & ((before == ' ') | (before == '\t') | (before == '\n'))) |
+            lineFeed[i] = here == '\n';
+            found[i] = (lineFeed[i] & ((before == ' ') | (before == '\t') | (before == '\n'))) |
                        (here == '#');
             anyFound |= found[i];
-            counts -= lineFeeds[i];
         }
-        any = AnyByteSet<kWidth>(&anyFound);
-        ++pass.blocks;
+        if (AnyByteSet<kWidth>(&anyFound)) {
+            candidates[at] = ByteBits(found);
+            lineFeedBits[at] = ByteBits(lineFeed);
+            lineFeedsBefore[at] = lineFeeds + SumOfBytes<kWidth>(&counts);
+        } else {
+            candidates[at] = 0;
+        }
+        for (std::size_t i = 0; i < kVectors; ++i) {
+            counts -= lineFeed[i];
+        }
     }
-    pass.lineFeeds = SumOfBytes<kWidth>(&counts);
-    if (any) {
-        pass.candidates = ByteBits(found);
-        pass.lineFeedBits = ByteBits(lineFeeds);
-    }
-    return pass;
+    lineFeedsBefore[count] = lineFeeds + SumOfBytes<kWidth>(&counts);
 }
 
-Pass PassBlocksNarrow(const char* blocks, std::size_t count) {
-    return PassBlocks<16>(blocks, count);
+void SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                      unsigned long long* candidates, unsigned long long* lineFeedBits,
+                      std::size_t* lineFeedsBefore) {
+    SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 // Where the processor has them, 32-byte vectors halve the instructions per block. The binary
 // targets every x86-64, so they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] Pass PassBlocksWide(const char* blocks, std::size_t count) {
-    return PassBlocks<32>(blocks, count);
+[[gnu::target("avx2")]] void SiftBlocksWide(const char* blocks, std::size_t count,
+                                                   std::size_t lineFeeds,
+                                                   unsigned long long* candidates,
+                                                   unsigned long long* lineFeedBits,
+                                                   std::size_t* lineFeedsBefore) {
+    SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 bool HasWideVectors() {
     return __builtin_cpu_supports("avx2");
 }
 #else
-Pass PassBlocksWide(const char* blocks, std::size_t count) {
-    return PassBlocksNarrow(blocks, count);
+void SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                    unsigned long long* candidates, unsigned long long* lineFeedBits,
+                    std::size_t* lineFeedsBefore) {
+    SiftBlocksNarrow(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 bool HasWideVectors() {
@@ -168,15 +171,21 @@ LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Ve
 
 bool LineSieve::Next(Found& found) {
     while (true) {
-        while (candidates_ == 0) {
+        while (block_ < windowBlocks_ && candidates_[block_] == 0) {
+            ++block_;
+        }
+        if (block_ == windowBlocks_) {
             if (at_ >= to_) {
                 Finish();
                 return false;
             }
-            LookAtBlocks();
+            FillWindow();
+            continue;
         }
-        const std::size_t at = base_ + static_cast<std::size_t>(__builtin_ctzll(candidates_));
-        candidates_ &= candidates_ - 1;
+        unsigned long long& candidates = candidates_[block_];
+        const std::size_t at = windowStart_ + block_ * kBlock +
+                               static_cast<std::size_t>(__builtin_ctzll(candidates));
+        candidates &= candidates - 1;
         if (text_[at] == '#') {
             found = {Found::Kind::HASH, at, at + 1};
             return true;
@@ -199,23 +208,26 @@ bool LineSieve::Next(Found& found) {
 
 std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
     if (at >= std::min(at_, to_)) {
-        return lineFeeds_;
+        return lineFeedsBefore_[windowBlocks_];
     }
-    // `at` stands in the block looked at last, whose line feeds are all counted.
-    const unsigned long long after = lineFeedBits_ >> (at - base_);
-    return lineFeeds_ - static_cast<std::size_t>(__builtin_popcountll(after));
+    // `at` stands in the window.
+    const std::size_t block = (at - windowStart_) / kBlock;
+    const std::size_t offset = (at - windowStart_) % kBlock;
+    const unsigned long long before = lineFeedBits_[block] & ((1ULL << offset) - 1);
+    return lineFeedsBefore_[block] + static_cast<std::size_t>(__builtin_popcountll(before));
 }
 
-// Passes blocks until one holds a candidate (its bits go to candidates_) or the stretch ends,
-// counting their line feeds.
-void LineSieve::LookAtBlocks() {
+// Sifts the blocks from at_ on, up to a window full.
+void LineSieve::FillWindow() {
     // Each byte is compared with the byte before it too. The text's first block has none, and
-    // the stretch's last block may be short: each is looked at alone in a copy, where a line
+    // the stretch's last block may be short: each is sifted alone in a copy, where a line
     // feed stands before the text (the first line is a line like any after a line feed) and
     // NULs, neither blank nor line feed nor hash mark, after the stretch.
+    // SiftBlocks counts line feeds per vector lane, up to 255.
+    static_assert(kWindow * (kBlock / 16) <= 255, "a window's line feeds overflow a lane");
     char copy[1 + kBlock];
     const char* blocks = text_.data() + at_;
-    std::size_t count = std::min((to_ - at_) / kBlock, kBlocksPerPass);
+    std::size_t count = std::min((to_ - at_) / kBlock, kWindow);
     if (at_ == 0 || count == 0) {
         const std::size_t size = std::min(kBlock, to_ - at_);
         copy[0] = at_ == 0 ? '\n' : text_[at_ - 1];
@@ -224,12 +236,16 @@ void LineSieve::LookAtBlocks() {
         blocks = copy + 1;
         count = 1;
     }
-    const Pass pass = wide_ ? PassBlocksWide(blocks, count) : PassBlocksNarrow(blocks, count);
-    lineFeeds_ += pass.lineFeeds;
-    at_ += pass.blocks * kBlock;
-    base_ = at_ - kBlock;
-    candidates_ = pass.candidates;
-    lineFeedBits_ = pass.lineFeedBits;
+    const std::size_t lineFeeds = lineFeedsBefore_[windowBlocks_];
+    if (wide_) {
+        SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_, lineFeedsBefore_);
+    } else {
+        SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_, lineFeedsBefore_);
+    }
+    windowStart_ = at_;
+    windowBlocks_ = count;
+    block_ = 0;
+    at_ += count * kBlock;
 }
 
 void LineSieve::Finish() {

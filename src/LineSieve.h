@@ -9,10 +9,10 @@
 // when nothing but ' ' and '\t' stands before its line feed, and dropped unless the line
 // before it continues on it (ends with a backslash, before an optional '\r').
 //
-// The text is looked at 64 bytes at a time with vector compares: a dropped line's line feed
-// follows a blank or a line feed, and blocks with no such line feed and no hash mark (most of
-// them) cost a few instructions per 16 bytes, where a line-by-line walk costs a search and a
-// few tests per line.
+// The text is sifted 64 bytes at a time with vector compares: a dropped line's line feed
+// follows a blank or a line feed, and a block with no such line feed and no hash mark (most
+// of them) costs a few instructions per 16 bytes, where a line-by-line walk costs a search and
+// a few tests per line.
 class LineSieve {
 public:
     // The vectors that look at the text: the widest the processor has, or 16 bytes wide, as
@@ -46,7 +46,10 @@ public:
     std::size_t End() const { return end_; }
 
 private:
-    void LookAtBlocks();
+    // The blocks of 64 bytes sifted at a time.
+    static constexpr std::size_t kWindow = 16;
+
+    void FillWindow();
     void Finish();
 
     std::string_view text_;
@@ -54,15 +57,18 @@ private:
     const std::size_t to_;
     // Whether the processor has 32-byte vectors.
     const bool wide_;
-    // The next block starts at at_; the one looked at last started at base_. Of its line
-    // feeds that may end a dropped line and its hash marks, those not yet passed are the bits
-    // of candidates_; its line feeds are the bits of lineFeedBits_ (only while it has
-    // candidates).
+    // The next window starts at at_. The one sifted last starts at windowStart_ and holds
+    // windowBlocks_ blocks; of its block b, the line feeds that may end a dropped line and
+    // the hash marks not yet passed are the bits of candidates_[b]. For a block with any, its
+    // line feeds are the bits of lineFeedBits_[b], and lineFeedsBefore_[b] counts the line
+    // feeds in [from, its start); lineFeedsBefore_[windowBlocks_] counts them up to at_ (or
+    // `to`). Next passes the blocks before block_.
     std::size_t at_;
-    std::size_t base_ = 0;
-    unsigned long long candidates_ = 0;
-    unsigned long long lineFeedBits_ = 0;
-    // The line feeds in [from, at_).
-    std::size_t lineFeeds_ = 0;
+    std::size_t windowStart_ = 0;
+    std::size_t windowBlocks_ = 0;
+    std::size_t block_ = 0;
+    unsigned long long candidates_[kWindow] = {};
+    unsigned long long lineFeedBits_[kWindow] = {};
+    std::size_t lineFeedsBefore_[kWindow + 1] = {};
     std::size_t end_;
 };
