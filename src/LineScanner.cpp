@@ -233,8 +233,7 @@ private:
                 KeepLines(read, found.start);
                 read = found.next;
             } else if (StartsMark(found.start)) {
-                const std::size_t lineFeed = all_.rfind('\n', found.start);
-                const std::size_t lineStart = lineFeed == kNone ? 0 : lineFeed + 1;
+                const std::size_t lineStart = LineStartOf(all_, found.start);
                 KeepLines(read, lineStart);
                 number_ = sieve.LineFeedsBefore(found.start);
                 previousContinues_ = ContinuesInto(all_, lineStart);
@@ -319,7 +318,7 @@ private:
             if (mark == kNone) {
                 return kNone;
             }
-            const std::size_t lineStart = all_.rfind('\n', mark) + 1;
+            const std::size_t lineStart = LineStartOf(all_, mark);
             const std::size_t lineEnd = std::min(all_.find('\n', mark), all_.size());
             const std::string_view line = all_.substr(lineStart, lineEnd - lineStart);
             const std::string_view rest = line.substr(SkipBlanks(line, 0));
