@@ -87,12 +87,13 @@ template <std::size_t kBytes>
 
 // Sifts `count` blocks from `blocks` (the byte before it readable too) with vectors of kWidth
 // bytes: the candidates of each block are its line feeds that follow a blank or a line feed
-// (a dropped blank line ends there, if anywhere) and its hash marks. Writes, per block, its
-// candidates, and for a block with any, its line feeds and the line feeds before it (from
-// `lineFeeds` on; one more entry for the line feeds after the last block). Most blocks have
-// none and cost only the compares. Inlined into each caller, which picks the instruction set.
+// (a dropped blank line ends there, if anywhere) and its hash marks. Writes, for each block
+// with any, its candidates, its line feeds and the line feeds before it (from `lineFeeds` on),
+// and the line feeds after the last block at lineFeedsBefore[count]. Returns the blocks with
+// candidates, block b as bit b. Most blocks have none and cost only the compares. Inlined into
+// each caller, which picks the instruction set.
 template <std::size_t kWidth>
-[[gnu::always_inline]] inline void SiftBlocks(const char* blocks, std::size_t count,
+[[gnu::always_inline]] inline unsigned SiftBlocks(const char* blocks, std::size_t count,
                                               std::size_t lineFeeds,
                                               unsigned long long* candidates,
                                               unsigned long long* lineFeedBits,
@@ -102,6 +103,7 @@ template <std::size_t kWidth>
     constexpr std::size_t kVectors = kBlock / kWidth;
     // The line feeds of the blocks sifted so far, per lane (see FillWindow).
     Bytes counts = {};
+    unsigned sifted = 0;
     for (std::size_t at = 0; at < count; ++at) {
         const char* const block = blocks + at * kBlock;
         Bytes lineFeed[kVectors];
@@ -118,44 +120,44 @@ template <std::size_t kWidth>
             anyFound |= found[i];
         }
         if (AnyByteSet<kWidth>(&anyFound)) {
+            sifted |= 1U << at;
             candidates[at] = ByteBits(found);
             lineFeedBits[at] = ByteBits(lineFeed);
             lineFeedsBefore[at] = lineFeeds + SumOfBytes<kWidth>(&counts);
-        } else {
-            candidates[at] = 0;
         }
         for (std::size_t i = 0; i < kVectors; ++i) {
             counts -= lineFeed[i];
         }
     }
     lineFeedsBefore[count] = lineFeeds + SumOfBytes<kWidth>(&counts);
+    return sifted;
 }
 
-void SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lineFeeds,
-                      unsigned long long* candidates, unsigned long long* lineFeedBits,
-                      std::size_t* lineFeedsBefore) {
-    SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                          unsigned long long* candidates, unsigned long long* lineFeedBits,
+                          std::size_t* lineFeedsBefore) {
+    return SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 // Where the processor has them, 32-byte vectors halve the instructions per block. The binary
 // targets every x86-64, so they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] void SiftBlocksWide(const char* blocks, std::size_t count,
-                                                   std::size_t lineFeeds,
-                                                   unsigned long long* candidates,
-                                                   unsigned long long* lineFeedBits,
-                                                   std::size_t* lineFeedsBefore) {
-    SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+[[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
+                                               std::size_t lineFeeds,
+                                               unsigned long long* candidates,
+                                               unsigned long long* lineFeedBits,
+                                               std::size_t* lineFeedsBefore) {
+    return SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 bool HasWideVectors() {
     return __builtin_cpu_supports("avx2");
 }
 #else
-void SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
-                    unsigned long long* candidates, unsigned long long* lineFeedBits,
-                    std::size_t* lineFeedsBefore) {
-    SiftBlocksNarrow(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                        unsigned long long* candidates, unsigned long long* lineFeedBits,
+                        std::size_t* lineFeedsBefore) {
+    return SiftBlocksNarrow(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
 bool HasWideVectors() {
@@ -171,10 +173,7 @@ LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Ve
 
 bool LineSieve::Next(Found& found) {
     while (true) {
-        while (block_ < windowBlocks_ && candidates_[block_] == 0) {
-            ++block_;
-        }
-        if (block_ == windowBlocks_) {
+        if (pending_ == 0) {
             if (at_ >= to_) {
                 Finish();
                 return false;
@@ -182,10 +181,14 @@ bool LineSieve::Next(Found& found) {
             FillWindow();
             continue;
         }
-        unsigned long long& candidates = candidates_[block_];
-        const std::size_t at = windowStart_ + block_ * kBlock +
+        const auto block = static_cast<std::size_t>(__builtin_ctz(pending_));
+        unsigned long long& candidates = candidates_[block];
+        const std::size_t at = windowStart_ + block * kBlock +
                                static_cast<std::size_t>(__builtin_ctzll(candidates));
         candidates &= candidates - 1;
+        if (candidates == 0) {
+            pending_ &= pending_ - 1;
+        }
         if (text_[at] == '#') {
             found = {Found::Kind::HASH, at, at + 1};
             return true;
@@ -225,6 +228,7 @@ void LineSieve::FillWindow() {
     // NULs, neither blank nor line feed nor hash mark, after the stretch.
     // SiftBlocks counts line feeds per vector lane, up to 255.
     static_assert(kWindow * (kBlock / 16) <= 255, "a window's line feeds overflow a lane");
+    static_assert(kWindow <= 32, "the blocks with candidates are bits of an unsigned");
     char copy[1 + kBlock];
     const char* blocks = text_.data() + at_;
     std::size_t count = std::min((to_ - at_) / kBlock, kWindow);
@@ -237,14 +241,13 @@ void LineSieve::FillWindow() {
         count = 1;
     }
     const std::size_t lineFeeds = lineFeedsBefore_[windowBlocks_];
-    if (wide_) {
-        SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_, lineFeedsBefore_);
-    } else {
-        SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_, lineFeedsBefore_);
-    }
+    pending_ =
+        wide_ ? SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                               lineFeedsBefore_)
+              : SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                                 lineFeedsBefore_);
     windowStart_ = at_;
     windowBlocks_ = count;
-    block_ = 0;
     at_ += count * kBlock;
 }
 

@@ -58,15 +58,15 @@ private:
     // Whether the processor has 32-byte vectors.
     const bool wide_;
     // The next window starts at at_. The one sifted last starts at windowStart_ and holds
-    // windowBlocks_ blocks; of its block b, the line feeds that may end a dropped line and
-    // the hash marks not yet passed are the bits of candidates_[b]. For a block with any, its
-    // line feeds are the bits of lineFeedBits_[b], and lineFeedsBefore_[b] counts the line
-    // feeds in [from, its start); lineFeedsBefore_[windowBlocks_] counts them up to at_ (or
-    // `to`). Next passes the blocks before block_.
+    // windowBlocks_ blocks; bit b of pending_ tells that its block b holds candidates not yet
+    // passed: the line feeds that may end a dropped line and the hash marks, as the bits of
+    // candidates_[b]. For such a block, its line feeds are the bits of lineFeedBits_[b], and
+    // lineFeedsBefore_[b] counts the line feeds in [from, its start);
+    // lineFeedsBefore_[windowBlocks_] counts them up to at_ (or `to`).
     std::size_t at_;
     std::size_t windowStart_ = 0;
     std::size_t windowBlocks_ = 0;
-    std::size_t block_ = 0;
+    unsigned pending_ = 0;
     unsigned long long candidates_[kWindow] = {};
     unsigned long long lineFeedBits_[kWindow] = {};
     std::size_t lineFeedsBefore_[kWindow + 1] = {};
