@@ -133,8 +133,12 @@ private:
         const std::size_t firstNonBlank = SkipBlanks(line, 0);
         const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
+        // Where the plain lines stopped in this line: no "#include" and no "#pragma once"
+        // starts before.
+        const std::size_t markOffset =
+            markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
         const bool holdsInclude = options_.mode == IncludeMode::DEFAULT &&
-                                  Holds(nextInclude_, "#include", line, start, next);
+                                  Holds(nextInclude_, "#include", line, markOffset, start, next);
 
         // Leading lexing starts at the first line holding "#include" that ends after the first
         // brace or semicolon that may stand in code: no brace and no semicolon stood in code
@@ -159,9 +163,10 @@ private:
         if (options_.mode == IncludeMode::DEFAULT) {
             std::string_view name;
             if (holdsInclude) {
-                if (FindQuotedInclude(line, name)) {
+                const std::string_view fromMark = line.substr(markOffset);
+                if (FindQuotedInclude(fromMark, name)) {
                     record = &AddRecord(name, false);
-                } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
+                } else if (options_.laxAngleIncludes && FindAngleInclude(fromMark, name)) {
                     record = &AddRecord(name, true);
                 }
             }
@@ -182,7 +187,8 @@ private:
 
         // An include line is left out for now: whether it stays is decided once the loader
         // knows where it leads (see KeptLayout).
-        const bool pragmaOnce = !blank && Holds(nextPragma_, "#pragma once", line, start, next);
+        const bool pragmaOnce =
+            !blank && Holds(nextPragma_, "#pragma once", line, markOffset, start, next);
         const bool keep = blank ? continuation : record == nullptr && !pragmaOnce;
         if (record != nullptr) {
             record->keptOffset = write_;
@@ -233,6 +239,7 @@ private:
                 KeepLines(read, found.start);
                 read = found.next;
             } else if (StartsMark(found.start)) {
+                markAt_ = found.start;
                 const std::size_t lineStart = LineStartOf(all_, found.start);
                 KeepLines(read, lineStart);
                 number_ = sieve.LineFeedsBefore(found.start);
@@ -348,13 +355,15 @@ private:
         }
     }
 
-    // Whether `line`, [start, next) in the text, holds `needle`. While lexing, most lines hold
-    // neither needle, and `found`, the next place at or after `start` where it stands, saves
-    // a search per line; otherwise only the lines with a hash mark get here.
+    // Whether `line`, [start, next) in the text, holds `needle`, which starts nowhere before
+    // `from` in it. While lexing, most lines hold neither needle, and `found`, the next place
+    // at or after `start` where it stands, saves a search per line; otherwise only the lines
+    // with a hash mark get here, and most of them start with one needle.
     bool Holds(std::size_t& found, std::string_view needle, std::string_view line,
-               std::size_t start, std::size_t next) {
+               std::size_t from, std::size_t start, std::size_t next) {
         if (!lookingAhead_) {
-            return line.find(needle) != kNone;
+            return line.substr(from, needle.size()) == needle ||
+                   line.find(needle, from + 1) != kNone;
         }
         SearchOn(found, needle, start);
         return found != kNone && found + needle.size() < next;
@@ -485,6 +494,9 @@ private:
     std::size_t number_ = 0;
     // Where "#include" and "#pragma once" stand next, followed once lexing has started.
     bool lookingAhead_ = false;
+    // The hash mark where the plain lines stopped last: the first place in its line where
+    // "#include" or "#pragma once" starts.
+    std::size_t markAt_ = kNone;
     std::size_t nextInclude_ = kNone;
     std::size_t nextPragma_ = kNone;
     bool previousContinues_ = false;
