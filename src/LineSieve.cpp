@@ -94,10 +94,10 @@ template <std::size_t kBytes>
 // each caller, which picks the instruction set.
 template <std::size_t kWidth>
 [[gnu::always_inline]] inline unsigned SiftBlocks(const char* blocks, std::size_t count,
-                                              std::size_t lineFeeds,
-                                              unsigned long long* candidates,
-                                              unsigned long long* lineFeedBits,
-                                              std::size_t* lineFeedsBefore) {
+                                                  std::size_t lineFeeds,
+                                                  unsigned long long* candidates,
+                                                  unsigned long long* lineFeedBits,
+                                                  std::size_t* lineFeedsBefore) {
     // A lane that compares equal is -1 (all ones), else 0.
     typedef signed char Bytes __attribute__((vector_size(kWidth)));
     constexpr std::size_t kVectors = kBlock / kWidth;
@@ -143,10 +143,10 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
 // targets every x86-64, so they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
-                                               std::size_t lineFeeds,
-                                               unsigned long long* candidates,
-                                               unsigned long long* lineFeedBits,
-                                               std::size_t* lineFeedsBefore) {
+                                                std::size_t lineFeeds,
+                                                unsigned long long* candidates,
+                                                unsigned long long* lineFeedBits,
+                                                std::size_t* lineFeedsBefore) {
     return SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
@@ -168,8 +168,12 @@ bool HasWideVectors() {
 }  // namespace
 
 LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Vectors vectors)
-    : text_(text), from_(from), to_(std::max(from, std::min(to, text.size()))),
-      wide_(vectors == Vectors::WIDEST && HasWideVectors()), at_(from), end_(from) {}
+    : text_(text),
+      from_(from),
+      to_(std::max(from, std::min(to, text.size()))),
+      wide_(vectors == Vectors::WIDEST && HasWideVectors()),
+      at_(from),
+      end_(from) {}
 
 bool LineSieve::Next(Found& found) {
     while (true) {
@@ -183,8 +187,8 @@ bool LineSieve::Next(Found& found) {
         }
         const auto block = static_cast<std::size_t>(__builtin_ctz(pending_));
         unsigned long long& candidates = candidates_[block];
-        const std::size_t at = windowStart_ + block * kBlock +
-                               static_cast<std::size_t>(__builtin_ctzll(candidates));
+        const std::size_t at =
+            windowStart_ + block * kBlock + static_cast<std::size_t>(__builtin_ctzll(candidates));
         candidates &= candidates - 1;
         if (candidates == 0) {
             pending_ &= pending_ - 1;
@@ -241,11 +245,10 @@ void LineSieve::FillWindow() {
         count = 1;
     }
     const std::size_t lineFeeds = lineFeedsBefore_[windowBlocks_];
-    pending_ =
-        wide_ ? SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_,
-                               lineFeedsBefore_)
-              : SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_,
-                                 lineFeedsBefore_);
+    pending_ = wide_ ? SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                                      lineFeedsBefore_)
+                     : SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                                        lineFeedsBefore_);
     windowStart_ = at_;
     windowBlocks_ = count;
     at_ += count * kBlock;

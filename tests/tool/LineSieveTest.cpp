@@ -71,8 +71,7 @@ Sifted ByLines(std::string_view text, std::size_t from, std::size_t to) {
     bool previousContinues = false;
     if (from > 0) {
         const std::size_t previousStart = from >= 2 ? text.rfind('\n', from - 2) + 1 : 0;
-        previousContinues =
-            EndsWithBackslash(text.substr(previousStart, from - 1 - previousStart));
+        previousContinues = EndsWithBackslash(text.substr(previousStart, from - 1 - previousStart));
     }
     std::size_t lineFeeds = 0;
     for (std::size_t start = from; start < to;) {
@@ -119,8 +118,8 @@ void ExpectSameAsByLines(const std::string& text) {
             for (const auto vectors : {LineSieve::Vectors::WIDEST, LineSieve::Vectors::NARROW}) {
                 const Sifted got = BySieve(text, from, to, vectors);
                 ASSERT_EQ(Describe(got), Describe(expected))
-                    << "text " << testing::PrintToString(text) << " from " << from << " to "
-                    << to << (vectors == LineSieve::Vectors::NARROW ? " narrow" : " widest");
+                    << "text " << testing::PrintToString(text) << " from " << from << " to " << to
+                    << (vectors == LineSieve::Vectors::NARROW ? " narrow" : " widest");
             }
         }
     }
@@ -167,8 +166,8 @@ TEST(LineSieveTest, FindsLinesAtEveryOffsetOfABlock) {
 }
 
 TEST(LineSieveTest, RandomTextsGiveWhatALineByLineWalkGives) {
-    const char* const kPieces[] = {"\n", " ", "\t", "\\", "\r", "#", "x", "yz", "\xe9",
-                                   "\n\n", "  \n"};
+    const char* const kPieces[] = {"\n", " ",  "\t",   "\\",   "\r",  "#",
+                                   "x",  "yz", "\xe9", "\n\n", "  \n"};
     std::mt19937 random(20261214);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
     std::uniform_int_distribution<int> length(0, 300);
