@@ -226,13 +226,14 @@ std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
 
 // Sifts the blocks from at_ on, up to a window full.
 void LineSieve::FillWindow() {
+    // SiftBlocks counts line feeds per vector lane, up to 255, and returns a bit per block.
+    static_assert(kWindow * (kBlock / 16) <= 255, "a window's line feeds overflow a lane");
+    static_assert(kWindow <= 32, "the blocks with candidates are bits of an unsigned");
+
     // Each byte is compared with the byte before it too. The text's first block has none, and
     // the stretch's last block may be short: each is sifted alone in a copy, where a line
     // feed stands before the text (the first line is a line like any after a line feed) and
     // NULs, neither blank nor line feed nor hash mark, after the stretch.
-    // SiftBlocks counts line feeds per vector lane, up to 255.
-    static_assert(kWindow * (kBlock / 16) <= 255, "a window's line feeds overflow a lane");
-    static_assert(kWindow <= 32, "the blocks with candidates are bits of an unsigned");
     char copy[1 + kBlock];
     const char* blocks = text_.data() + at_;
     std::size_t count = std::min((to_ - at_) / kBlock, kWindow);
