@@ -8,8 +8,6 @@
 // counts braces in code. It knows no more C++ than that.
 class CodeLexer {
 public:
-    CodeLexer() { rawClose_.reserve(24); }
-
     bool InCode() const { return state_ == State::CODE; }
 
     // Lexes one line (or its tail). With `watchCode`, `sawCode` is set when a character of
@@ -34,5 +32,6 @@ private:
     std::size_t LexQuoted(std::string_view line, std::size_t at, char quote);
 
     State state_ = State::CODE;
+    // Made when a raw string opens: most scans lex nothing, and most texts hold no raw string.
     std::string rawClose_;
 };

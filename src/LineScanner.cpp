@@ -4,6 +4,7 @@
 
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
+#include "LineSieve.h"
 #include "LineText.h"
 
 namespace {
@@ -85,16 +86,16 @@ public:
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
         result_.includes.reserve(all_.size() / 1024 + 1);
         result_.keptRuns.reserve(all_.size() / 256 + 1);
-        nextInclude_ = all_.find("#include");
-        nextPragma_ = all_.find("#pragma once");
-        if (leadingOnly_) {
-            catchUpAt_ = FirstMark();
+        if (lexing_) {
+            LookAhead(0);
         }
 
+        // One sieve goes through the text once, past the lines scanned on their own.
+        LineSieve sieve(all_, 0, all_.size());
         std::size_t read = 0;
         while (read < all_.size()) {
             if (!lexing_) {
-                read = KeepPlainLines(read);
+                read = KeepPlainLines(sieve, read);
                 if (read >= all_.size()) {
                     break;
                 }
@@ -132,18 +133,40 @@ private:
         const std::size_t firstNonBlank = SkipBlanks(line, 0);
         const bool blank = firstNonBlank == line.size();
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
+        // Where the plain lines stopped in this line: no "#include" and no "#pragma once"
+        // starts before.
+        const std::size_t markOffset =
+            markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
+        const bool holdsInclude = options_.mode == IncludeMode::DEFAULT &&
+                                  Holds(nextInclude_, "#include", line, markOffset, start, next);
 
-        SeenDirective seen = See(line, firstNonBlank, hashFirst, continuation);
+        // Leading lexing starts at the first line holding "#include" that ends after the first
+        // brace or semicolon that may stand in code: no brace and no semicolon stood in code
+        // before that brace or semicolon, so the records before it hold no brace depth, and
+        // any code before them declares nothing; the lexer catches up to the line's start. A
+        // mark before the line counts for the line's own record, one in the line does not.
+        const std::size_t mark = leadingOnly_ && !lexing_ && holdsInclude ? FirstMark() : kNone;
+        const bool catchUp = mark < next;
+        if (catchUp && mark < start) {
+            StartLexing(start);
+        }
+
+        // The directive matters to the exact rule and to lexing only (lexing that starts at
+        // this line looks again).
+        SeenDirective seen = options_.mode == IncludeMode::EXACT || lexing_
+                                 ? See(line, firstNonBlank, hashFirst, continuation)
+                                 : SeenDirective{};
 
         // Include recognition, with the context of the lines before.
         std::size_t lexFrom = 0;
         IncludeRecord* record = nullptr;
         if (options_.mode == IncludeMode::DEFAULT) {
             std::string_view name;
-            if (Holds(nextInclude_, "#include", start, next)) {
-                if (FindQuotedInclude(line, name)) {
+            if (holdsInclude) {
+                const std::string_view fromMark = line.substr(markOffset);
+                if (FindQuotedInclude(fromMark, name)) {
                     record = &AddRecord(name, false);
-                } else if (options_.laxAngleIncludes && FindAngleInclude(line, name)) {
+                } else if (options_.laxAngleIncludes && FindAngleInclude(fromMark, name)) {
                     record = &AddRecord(name, true);
                 }
             }
@@ -164,7 +187,8 @@ private:
 
         // An include line is left out for now: whether it stays is decided once the loader
         // knows where it leads (see KeptLayout).
-        const bool pragmaOnce = !blank && Holds(nextPragma_, "#pragma once", start, next);
+        const bool pragmaOnce =
+            !blank && Holds(nextPragma_, "#pragma once", line, markOffset, start, next);
         const bool keep = blank ? continuation : record == nullptr && !pragmaOnce;
         if (record != nullptr) {
             record->keptOffset = write_;
@@ -173,18 +197,11 @@ private:
             record->pragmaOnce = pragmaOnce;
         }
 
-        // The search for the next include line ran above: none ahead ends leading lexing.
-        if (next > catchUpAt_) {
-            catchUpAt_ = kNone;
-            if (nextInclude_ != kNone) {
-                // No brace and no semicolon stood in code before this line, so the records so
-                // far hold no brace depth, and any code before them declares nothing; the
-                // lexer catches up to this line's start.
-                CatchUp(start);
-                seen = See(line, firstNonBlank, hashFirst, continuation);
-                lexing_ = true;
-            }
+        if (catchUp && !lexing_) {
+            StartLexing(start);
+            seen = See(line, firstNonBlank, hashFirst, continuation);
         }
+        // The search for the next include line ran above: none ahead ends leading lexing.
         if (lexing_) {
             if (leadingOnly_ && nextInclude_ == kNone) {
                 lexing_ = false;
@@ -198,31 +215,62 @@ private:
         }
     }
 
-    // The lines from `read` on that end before the next include line, "#pragma once" line
-    // and brace or semicolon that starts leading lexing, while nothing is lexed: for them
-    // ScanLine only counts, follows continuations and keeps what is not blank, which is all
-    // this does, without its tests. Returns where the first other line starts.
-    std::size_t KeepPlainLines(std::size_t read) {
-        const std::size_t limit = std::min({nextInclude_, nextPragma_, catchUpAt_});
-        while (read < all_.size()) {
-            const std::size_t end = all_.find('\n', read);
-            const std::size_t next = end == kNone ? all_.size() + 1 : end + 1;
-            if (next > limit) {
-                break;
+    // Lexes the lines before `lineStart` and from there on follows where "#include" and
+    // "#pragma once" stand ahead, which tells when leading lexing ends.
+    void StartLexing(std::size_t lineStart) {
+        CatchUp(lineStart);
+        lexing_ = true;
+        if (!lookingAhead_) {
+            LookAhead(lineStart);
+        }
+    }
+
+    // The lines from `read` on that end before the next line holding "#include" or "#pragma
+    // once", while nothing is lexed: for them ScanLine only counts, follows continuations and
+    // keeps what is not blank, which is all this does, without its tests. The lines between
+    // two dropped blank lines are kept as one stretch, and only the dropped lines and the hash
+    // marks are looked at one by one. Returns where the first other line starts.
+    std::size_t KeepPlainLines(LineSieve& sieve, std::size_t read) {
+        LineSieve::Found found;
+        while (sieve.Next(found)) {
+            if (found.start < read) {
+                // In a line scanned on its own.
+            } else if (found.kind == LineSieve::Found::Kind::BLANK) {
+                KeepLines(read, found.start);
+                read = found.next;
+            } else if (StartsMark(found.start)) {
+                markAt_ = found.start;
+                const std::size_t lineStart = LineStartOf(all_, found.start);
+                KeepLines(read, lineStart);
+                number_ = sieve.LineFeedsBefore(found.start);
+                previousContinues_ = ContinuesInto(all_, lineStart);
+                return lineStart;
             }
-            const std::string_view line = all_.substr(read, next - 1 - read);
+        }
+        const std::size_t end = std::max(read, sieve.End());
+        KeepLines(read, end);
+        read = end;
+        number_ = sieve.LineFeedsBefore(all_.size());
+        previousContinues_ = ContinuesInto(all_, read);
+
+        // A last line without a line feed.
+        if (read < all_.size()) {
+            const std::string_view line = all_.substr(read);
             ++number_;
             const bool continuation = previousContinues_;
             previousContinues_ = ContinuesOnNextLine(line);
-            // A blank line ends with a blank (or is empty): most lines fail that first test.
-            const bool blank = line.empty() || ((line.back() == ' ' || line.back() == '\t') &&
-                                                SkipBlanks(line, 0) == line.size());
-            if (!blank || continuation) {
-                KeepLine(read, next);
+            if (SkipBlanks(line, 0) < line.size() || continuation) {
+                KeepLine(read, all_.size() + 1);
             }
-            read = next;
+            read = all_.size();
         }
         return read;
+    }
+
+    // Whether "#include" or "#pragma once" starts at the hash mark at `hash`.
+    bool StartsMark(std::size_t hash) const {
+        const std::string_view rest = all_.substr(hash);
+        return rest.substr(0, 8) == "#include" || rest.substr(0, 12) == "#pragma once";
     }
 
     SeenDirective See(std::string_view line, std::size_t firstNonBlank, bool hashFirst,
@@ -257,10 +305,19 @@ private:
         }
     }
 
-    // The first brace or semicolon that may stand in code (a declaration ends with one). One
-    // on a line that starts with "//", or with '*' and holds no "*/" (the inner line of a
-    // block comment: no declaration starts with '*'), is passed: comments are full of them.
-    std::size_t FirstMark() const {
+    // The first brace or semicolon that may stand in code (a declaration ends with one), or
+    // kNone; searched for when first asked. One on a line that starts with "//", or with '*'
+    // and holds no "*/" (the inner line of a block comment: no declaration starts with '*'),
+    // is passed: comments are full of them.
+    std::size_t FirstMark() {
+        if (!markSought_) {
+            markSought_ = true;
+            firstMark_ = SeekFirstMark();
+        }
+        return firstMark_;
+    }
+
+    std::size_t SeekFirstMark() const {
         std::size_t brace = all_.find('{');
         std::size_t semicolon = all_.find(';');
         while (true) {
@@ -268,7 +325,7 @@ private:
             if (mark == kNone) {
                 return kNone;
             }
-            const std::size_t lineStart = all_.rfind('\n', mark) + 1;
+            const std::size_t lineStart = LineStartOf(all_, mark);
             const std::size_t lineEnd = std::min(all_.find('\n', mark), all_.size());
             const std::string_view line = all_.substr(lineStart, lineEnd - lineStart);
             const std::string_view rest = line.substr(SkipBlanks(line, 0));
@@ -298,13 +355,31 @@ private:
         }
     }
 
-    // Whether the line [start, next) holds `needle`, with `found` the next place at or after
-    // `start` where it stands.
-    bool Holds(std::size_t& found, std::string_view needle, std::size_t start, std::size_t next) {
-        if (found != kNone && found < start) {
-            found = all_.find(needle, start);
+    // Whether `line`, [start, next) in the text, holds `needle`, which starts nowhere before
+    // `from` in it. While lexing, most lines hold neither needle, and `found`, the next place
+    // at or after `start` where it stands, saves a search per line; otherwise only the lines
+    // with a hash mark get here, and most of them start with one needle.
+    bool Holds(std::size_t& found, std::string_view needle, std::string_view line,
+               std::size_t from, std::size_t start, std::size_t next) {
+        if (!lookingAhead_) {
+            return line.substr(from, needle.size()) == needle ||
+                   line.find(needle, from + 1) != kNone;
         }
+        SearchOn(found, needle, start);
         return found != kNone && found + needle.size() < next;
+    }
+
+    void LookAhead(std::size_t at) {
+        nextInclude_ = all_.find("#include", at);
+        nextPragma_ = all_.find("#pragma once", at);
+        lookingAhead_ = true;
+    }
+
+    // Moves `found`, the next place where `needle` stands, on to the first at or after `at`.
+    void SearchOn(std::size_t& found, std::string_view needle, std::size_t at) const {
+        if (found != kNone && found < at) {
+            found = all_.find(needle, at);
+        }
     }
 
     IncludeRecord& AddRecord(std::string_view name, bool angle) {
@@ -381,6 +456,13 @@ private:
         result_.addsFinalLineFeed = next > all_.size();
     }
 
+    // The lines [start, next), all kept, when there are any.
+    void KeepLines(std::size_t start, std::size_t next) {
+        if (start < next) {
+            KeepLine(start, next);
+        }
+    }
+
     // Kept lines that stood together make one run, recorded once the run has ended.
     void EndRun() {
         const std::size_t length = runEnd_ - runStart_;
@@ -392,14 +474,14 @@ private:
     std::string_view all_;
     const ScanOptions& options_;
     // Comments, strings and braces are followed only where something depends on them: in
-    // every line, or (leading) from the first line that holds a brace or a semicolon that
-    // may stand in code, when it comes before the last line that holds "#include", up to
-    // that line.
+    // every line, or (leading) from the first line holding "#include" that ends after the
+    // first brace or semicolon that may stand in code, up to the last line that holds
+    // "#include" (the lines before are lexed when it starts).
     bool lexing_;
     const bool leadingOnly_;
-    // Leading only: the first brace or semicolon that may stand in code, where lexing must
-    // have started; none once it has.
-    std::size_t catchUpAt_ = kNone;
+    // Leading only: the first brace or semicolon that may stand in code, once sought.
+    bool markSought_ = false;
+    std::size_t firstMark_ = kNone;
     ScanResult result_;
     CodeLexer lexer_;
     IncludeGuard guard_;
@@ -410,6 +492,11 @@ private:
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
     std::size_t number_ = 0;
+    // Where "#include" and "#pragma once" stand next, followed once lexing has started.
+    bool lookingAhead_ = false;
+    // The hash mark where the plain lines stopped last: the first place in its line where
+    // "#include" or "#pragma once" starts.
+    std::size_t markAt_ = kNone;
     std::size_t nextInclude_ = kNone;
     std::size_t nextPragma_ = kNone;
     bool previousContinues_ = false;

@@ -66,6 +66,26 @@ std::size_t LineCount(std::string_view text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// Where two scans put the kept lines, the line points and the include lines.
+std::string Places(const ScanResult& result) {
+    std::string text;
+    for (const KeptRun& run : result.keptRuns) {
+        text += "run " + std::to_string(run.rawOffset) + "+" + std::to_string(run.length) + " ";
+    }
+    text += result.addsFinalLineFeed ? "adds a line feed; " : "; ";
+    for (const LinePoint& point : result.linePoints) {
+        text += "point " + std::to_string(point.keptOffset) + ":" +
+                std::to_string(point.rawLine) + " ";
+    }
+    for (const IncludeRecord& record : result.includes) {
+        text += "include " + Quote(record.name) + " line " + std::to_string(record.rawLine) +
+                " raw " + std::to_string(record.rawOffset) + "-" +
+                std::to_string(record.rawEnd) + " kept " + std::to_string(record.keptOffset) +
+                (record.pragmaOnce ? " with #pragma once " : " ");
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string CheckScannerMatchesOldPasses(std::string_view input) {
@@ -87,6 +107,15 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
                    "conditional-include lines differ");
     if (verdict.Ok()) {
         CheckAnnotation(verdict, input, kept, result);
+    }
+    // The default run lexes little or nothing (leading contexts or none): the lines it keeps
+    // and the include lines it records are those of the whole lexing.
+    for (const bool leading : {false, true}) {
+        const ScanResult less =
+            scansupport::ScanAndSettle(input, {IncludeMode::DEFAULT, false, false, leading});
+        verdict.Expect(Places(less) == Places(result),
+                       std::string(leading ? "leading" : "no") + " lexing placed " +
+                           Places(less) + ", the whole lexing " + Places(result));
     }
     // An include's offset is the size of what the old passes keep of the lines before it.
     for (std::size_t i = 0; verdict.Ok() && i < std::min<std::size_t>(result.includes.size(), 8);

@@ -7,8 +7,9 @@ namespace fuzzprops {
 
 // Scans the input as a file's text in the default mode and compares with the old line passes:
 // the same kept text, the same include names in order, the same conditional-include lines, the
-// same text with line directives, and include offsets where the old passes would put them.
-// Empty when all hold, else what broke.
+// same text with line directives, and include offsets where the old passes would put them. The
+// scans that lex less (leading contexts, no contexts) keep the same lines and record the same
+// include lines. Empty when all hold, else what broke.
 std::string CheckScannerMatchesOldPasses(std::string_view input);
 
 // Scans the input in the exact mode (kept lines are raw lines in order, line directives as the

@@ -1,0 +1,261 @@
+#include "LineSieve.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "LineText.h"
+
+namespace {
+
+// One 64-bit mask holds the candidates of a block.
+constexpr std::size_t kBlock = 64;
+
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t';
+}
+
+// Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
+// through template deduction whole). With SSE2, 16 bytes at a time; else as 64-bit words.
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline bool AnyByteSet(const void* vector) {
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (std::size_t at = 0; at < kBytes; at += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const char*>(vector) + at, sizeof part);
+        any = _mm_or_si128(any, part);
+    }
+    return _mm_movemask_epi8(any) != 0;
+#else
+    std::uint64_t words[kBytes / 8];
+    std::memcpy(words, vector, sizeof words);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) {
+        any |= word;
+    }
+    return any != 0;
+#endif
+}
+
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline std::size_t SumOfBytes(const void* vector) {
+    std::size_t sum = 0;
+#if defined(__SSE2__)
+    for (std::size_t at = 0; at < kBytes; at += 16) {
+        __m128i part;
+        std::memcpy(&part, static_cast<const char*>(vector) + at, sizeof part);
+        // Two sums of eight bytes each, in the low bits of the two 64-bit halves.
+        const __m128i sums = _mm_sad_epu8(part, _mm_setzero_si128());
+        sum += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#else
+    std::uint64_t words[kBytes / 8];
+    std::memcpy(words, vector, sizeof words);
+    for (const std::uint64_t word : words) {
+        // Pairs of bytes first, so that no sum of bytes (up to 8 * 255) overflows its field.
+        constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+        const std::uint64_t pairs = (word & kLowBytes) + ((word >> 8) & kLowBytes);
+        sum += static_cast<std::size_t>((pairs * 0x0001000100010001u) >> 48);
+    }
+#endif
+    return sum;
+}
+
+// One bit per byte of `found` (whose bytes are all ones or all zeros), byte i as bit i.
+[[gnu::always_inline]] inline unsigned long long ByteBits(const void* found) {
+    unsigned long long bits = 0;
+    for (std::size_t at = 0; at < kBlock; at += 16) {
+#if defined(__SSE2__)
+        __m128i lanes;
+        std::memcpy(&lanes, static_cast<const char*>(found) + at, sizeof lanes);
+        bits |= static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(lanes)))
+                << at;
+#else
+        for (std::size_t i = at; i < at + 16; ++i) {
+            bits |= static_cast<unsigned long long>(static_cast<const char*>(found)[i] != 0) << i;
+        }
+#endif
+    }
+    return bits;
+}
+
+// Sifts `count` blocks from `blocks` (the byte before it readable too) with vectors of kWidth
+// bytes: the candidates of each block are its line feeds that follow a blank or a line feed
+// (a dropped blank line ends there, if anywhere) and its hash marks. Writes, for each block
+// with any, its candidates, its line feeds and the line feeds before it (from `lineFeeds` on),
+// and the line feeds after the last block at lineFeedsBefore[count]. Returns the blocks with
+// candidates, block b as bit b. Most blocks have none and cost only the compares. Inlined into
+// each caller, which picks the instruction set.
+template <std::size_t kWidth>
+[[gnu::always_inline]] inline unsigned SiftBlocks(const char* blocks, std::size_t count,
+                                                  std::size_t lineFeeds,
+                                                  unsigned long long* candidates,
+                                                  unsigned long long* lineFeedBits,
+                                                  std::size_t* lineFeedsBefore) {
+    // A lane that compares equal is -1 (all ones), else 0.
+    typedef signed char Bytes __attribute__((vector_size(kWidth)));
+    constexpr std::size_t kVectors = kBlock / kWidth;
+    // The line feeds of the blocks sifted so far, per lane (see FillWindow).
+    Bytes counts = {};
+    unsigned sifted = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const char* const block = blocks + at * kBlock;
+        Bytes lineFeed[kVectors];
+        Bytes found[kVectors];
+        Bytes anyFound = {};
+        for (std::size_t i = 0; i < kVectors; ++i) {
+            Bytes here;
+            Bytes before;
+            std::memcpy(&here, block + i * kWidth, kWidth);
+            std::memcpy(&before, block + i * kWidth - 1, kWidth);
+            lineFeed[i] = here == '\n';
+            found[i] = (lineFeed[i] & ((before == ' ') | (before == '\t') | (before == '\n'))) |
+                       (here == '#');
+            anyFound |= found[i];
+        }
+        if (AnyByteSet<kWidth>(&anyFound)) {
+            sifted |= 1U << at;
+            candidates[at] = ByteBits(found);
+            lineFeedBits[at] = ByteBits(lineFeed);
+            lineFeedsBefore[at] = lineFeeds + SumOfBytes<kWidth>(&counts);
+        }
+        for (std::size_t i = 0; i < kVectors; ++i) {
+            counts -= lineFeed[i];
+        }
+    }
+    lineFeedsBefore[count] = lineFeeds + SumOfBytes<kWidth>(&counts);
+    return sifted;
+}
+
+unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                          unsigned long long* candidates, unsigned long long* lineFeedBits,
+                          std::size_t* lineFeedsBefore) {
+    return SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+}
+
+// Where the processor has them, 32-byte vectors halve the instructions per block. The binary
+// targets every x86-64, so they are picked at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
+                                                std::size_t lineFeeds,
+                                                unsigned long long* candidates,
+                                                unsigned long long* lineFeedBits,
+                                                std::size_t* lineFeedsBefore) {
+    return SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+}
+
+bool HasWideVectors() {
+    return __builtin_cpu_supports("avx2");
+}
+#else
+unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
+                        unsigned long long* candidates, unsigned long long* lineFeedBits,
+                        std::size_t* lineFeedsBefore) {
+    return SiftBlocksNarrow(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+}
+
+bool HasWideVectors() {
+    return false;
+}
+#endif
+
+}  // namespace
+
+LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Vectors vectors)
+    : text_(text),
+      from_(from),
+      to_(std::max(from, std::min(to, text.size()))),
+      wide_(vectors == Vectors::WIDEST && HasWideVectors()),
+      at_(from),
+      end_(from) {}
+
+bool LineSieve::Next(Found& found) {
+    while (true) {
+        if (pending_ == 0) {
+            if (at_ >= to_) {
+                Finish();
+                return false;
+            }
+            FillWindow();
+            continue;
+        }
+        const auto block = static_cast<std::size_t>(__builtin_ctz(pending_));
+        unsigned long long& candidates = candidates_[block];
+        const std::size_t at =
+            windowStart_ + block * kBlock + static_cast<std::size_t>(__builtin_ctzll(candidates));
+        candidates &= candidates - 1;
+        if (candidates == 0) {
+            pending_ &= pending_ - 1;
+        }
+        if (text_[at] == '#') {
+            found = {Found::Kind::HASH, at, at + 1};
+            return true;
+        }
+        // The line feed ends a blank line when only blanks stand between it and the line feed
+        // before it (or the start of the text); `from` starts a line, so the walk stays in
+        // the stretch.
+        std::size_t lineStart = at;
+        while (lineStart > 0 && IsBlank(text_[lineStart - 1])) {
+            --lineStart;
+        }
+        if ((lineStart > 0 && text_[lineStart - 1] != '\n') ||
+            LineText::ContinuesInto(text_, lineStart)) {
+            continue;
+        }
+        found = {Found::Kind::BLANK, lineStart, at + 1};
+        return true;
+    }
+}
+
+std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
+    if (at >= std::min(at_, to_)) {
+        return lineFeedsBefore_[windowBlocks_];
+    }
+    // `at` stands in the window.
+    const std::size_t block = (at - windowStart_) / kBlock;
+    const std::size_t offset = (at - windowStart_) % kBlock;
+    const unsigned long long before = lineFeedBits_[block] & ((1ULL << offset) - 1);
+    return lineFeedsBefore_[block] + static_cast<std::size_t>(__builtin_popcountll(before));
+}
+
+// Sifts the blocks from at_ on, up to a window full.
+void LineSieve::FillWindow() {
+    // SiftBlocks counts line feeds per vector lane, up to 255, and returns a bit per block.
+    static_assert(kWindow * (kBlock / 16) <= 255, "a window's line feeds overflow a lane");
+    static_assert(kWindow <= 32, "the blocks with candidates are bits of an unsigned");
+
+    // Each byte is compared with the byte before it too. The text's first block has none, and
+    // the stretch's last block may be short: each is sifted alone in a copy, where a line
+    // feed stands before the text (the first line is a line like any after a line feed) and
+    // NULs, neither blank nor line feed nor hash mark, after the stretch.
+    char copy[1 + kBlock];
+    const char* blocks = text_.data() + at_;
+    std::size_t count = std::min((to_ - at_) / kBlock, kWindow);
+    if (at_ == 0 || count == 0) {
+        const std::size_t size = std::min(kBlock, to_ - at_);
+        copy[0] = at_ == 0 ? '\n' : text_[at_ - 1];
+        std::memcpy(copy + 1, blocks, size);
+        std::memset(copy + 1 + size, 0, kBlock - size);
+        blocks = copy + 1;
+        count = 1;
+    }
+    const std::size_t lineFeeds = lineFeedsBefore_[windowBlocks_];
+    pending_ = wide_ ? SiftBlocksWide(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                                      lineFeedsBefore_)
+                     : SiftBlocksNarrow(blocks, count, lineFeeds, candidates_, lineFeedBits_,
+                                        lineFeedsBefore_);
+    windowStart_ = at_;
+    windowBlocks_ = count;
+    at_ += count * kBlock;
+}
+
+void LineSieve::Finish() {
+    const std::size_t last = text_.substr(from_, to_ - from_).rfind('\n');
+    end_ = last == std::string_view::npos ? from_ : from_ + last + 1;
+}
