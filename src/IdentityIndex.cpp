@@ -1,8 +1,15 @@
 #include "IdentityIndex.h"
 
+#include <cstring>
 #include <functional>
 
 #include "File.h"
+
+IdentityIndex::EntryHead IdentityIndex::HeadAt(std::size_t entry) const {
+    EntryHead head{};
+    std::memcpy(&head, entries_.data() + entry, sizeof head);
+    return head;
+}
 
 File* IdentityIndex::Find(std::string_view identity) const {
     if (slots_.empty()) {
@@ -10,9 +17,15 @@ File* IdentityIndex::Find(std::string_view identity) const {
     }
     const std::size_t hash = std::hash<std::string_view>()(identity);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask; slots_[at].file != nullptr; at = (at + 1) & mask) {
-        if (slots_[at].hash == hash && slots_[at].file->identity == identity) {
-            return slots_[at].file;
+    for (std::size_t at = hash & mask; slots_[at].entry != 0; at = (at + 1) & mask) {
+        if (slots_[at].hash != hash) {
+            continue;
+        }
+        const std::size_t entry = slots_[at].entry - 1;
+        const EntryHead head = HeadAt(entry);
+        if (head.length == identity.size() &&
+            std::memcmp(entries_.data() + entry + sizeof head, identity.data(), head.length) == 0) {
+            return head.file;
         }
     }
     return nullptr;
@@ -22,29 +35,36 @@ void IdentityIndex::Insert(File* file) {
     if ((size_ + 1) * 2 > slots_.size()) {
         Grow();
     }
-    const std::size_t hash = std::hash<std::string_view>()(file->identity);
+    const std::string_view identity = file->identity;
+    const std::size_t hash = std::hash<std::string_view>()(identity);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].file != nullptr) {
+    while (slots_[at].entry != 0) {
         at = (at + 1) & mask;
     }
-    slots_[at] = {hash, file};
+    const EntryHead head{file, identity.size()};
+    const std::size_t entry = entries_.size();
+    entries_.append(reinterpret_cast<const char*>(&head), sizeof head);
+    entries_.append(identity);
+    slots_[at] = {hash, entry + 1};
     ++size_;
 }
 
 void IdentityIndex::Clear() {
     slots_.clear();
+    entries_.clear();
     size_ = 0;
 }
 
 void IdentityIndex::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+    entries_.reserve(slots_.size() / 2 * (sizeof(EntryHead) + 32));
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.file != nullptr) {
+        if (slot.entry != 0) {
             std::size_t at = slot.hash & mask;
-            while (slots_[at].file != nullptr) {
+            while (slots_[at].entry != 0) {
                 at = (at + 1) & mask;
             }
             slots_[at] = slot;
