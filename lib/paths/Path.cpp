@@ -276,9 +276,9 @@ bool Path::operator!=(const Path& other) const {
 }
 
 Path Path::Parent() const {
-    Path parent(*this);
-    parent.NavigateText(kUp);
-    return parent;
+    // Every record of a loaded file keeps its folder: the join copies only the segments that
+    // stay, where navigating a whole copy would check its text form once more.
+    return Joined(kUp);
 }
 
 Path Path::operator--() {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Path.h"
+
+namespace Waypath {
+
+// The text forms of one path joined with many relative texts, worked out on text alone: a
+// folder joined with each of the names its file includes costs no joined path, no segments
+// and no allocation of its own, where Path::Joined builds all three.
+class JoinedText {
+public:
+    // The empty relative path: joins give the text's own form.
+    JoinedText() = default;
+    explicit JoinedText(const Path& base);
+
+    // Gives true and sets `out` to base.Joined(text).ToString(). Gives false, `out` then
+    // unspecified, where only the path can tell: an absolute or rejected text, a base whose
+    // segments were edited in place, forbidden characters set.
+    bool Write(std::string_view text, std::string& out) const;
+    // Whether the joined paths are absolute (the base's flag; relative texts keep it).
+    bool Absolute() const { return root_ == 1; }
+
+private:
+    // The base's text form, without the "." of the empty relative path.
+    std::string base_;
+    // The length of the part ".." never removes: the "/" of an absolute base.
+    std::size_t root_ = 0;
+    // Whether every segment is one a parse gives (not empty, not ".", no "/"), so that the
+    // text form's slashes are exactly the segment bounds.
+    bool plain_ = true;
+};
+
+// The extension of the path a text form names, as Path::GetExtension gives it: the
+// characters after the last "." of the last segment.
+std::string_view ExtensionOfText(std::string_view text);
+
+}  // namespace Waypath
