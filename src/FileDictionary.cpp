@@ -9,28 +9,33 @@ FileDictionary::FileDictionary(std::string workingDirectory)
 
 std::string FileDictionary::IdentityOf(const Waypath::Path& path) const {
     std::string text = path.ToString();
+    MakeIdentity(text, path.IsAbsolute());
+    return text;
+}
+
+void FileDictionary::MakeIdentity(std::string& text, bool absolute) const {
     if (workingDirectory_.empty()) {
-        return text;
+        return;
     }
     // A relative text form is normalised, so ".." can stand only at its start; any other
     // relative path lies below the working directory as it is written.
-    if (!path.IsAbsolute()) {
-        if (text.compare(0, 2, "..") != 0) {
-            return text;
+    if (!absolute) {
+        if (text.size() < 2 || text[0] != '.' || text[1] != '.') {
+            return;
         }
         text = (Waypath::Path(workingDirectory_) + text).ToString();
     }
     // An absolute path below the working directory is known by its relative form, which
     // keeps the keys short; any other by its absolute form.
     if (text == workingDirectory_) {
-        return ".";
+        text.assign(".");
+        return;
     }
     const std::size_t prefix = workingDirectory_.size() + (workingDirectory_.back() == '/' ? 0 : 1);
     if (text.size() > prefix && text.compare(0, workingDirectory_.size(), workingDirectory_) == 0 &&
         text[prefix - 1] == '/') {
-        return text.substr(prefix);
+        text.erase(0, prefix);
     }
-    return text;
 }
 
 std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
@@ -40,21 +45,28 @@ std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
     return (Waypath::Path(workingDirectory_) + path.ToString()).ToString();
 }
 
-FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::string identity,
+bool FileDictionary::IdentityIsText(const Waypath::Path& path) const {
+    // MakeIdentity leaves the text alone: a relative text that does not start with "..".
+    return workingDirectory_.empty() ||
+           (!path.IsAbsolute() &&
+            (path.Size() == 0 || (path[0].IsPlain() && path[0].name.compare(0, 2, "..") != 0)));
+}
+
+FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string identity,
                                               FILE_TYPE type) {
     File* file = nullptr;
     if (type == HEADER) {
-        auto* header = new HeaderFile(path);
+        auto* header = new HeaderFile(std::move(path));
         files_.emplace_back(header);
         headerFiles_.push_back(header);
         file = header;
     } else if (type == SOURCE) {
-        auto* source = new SourceFile(path);
+        auto* source = new SourceFile(std::move(path));
         files_.emplace_back(source);
         sourceFiles_.push_back(source);
         file = source;
     } else {
-        file = files_.emplace_back(new InlineFile(path)).get();
+        file = files_.emplace_back(new InlineFile(std::move(path))).get();
     }
     file->identity = std::move(identity);
     filesByPath_.Insert(file);
@@ -62,8 +74,11 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
+    std::string text;
+    const std::string& name =
+        IdentityIsText(file->path) ? file->identity : (text = file->path.ToString());
     read.result =
-        FileText::Load(path.ToString(), file->text, read.error,
+        FileText::Load(name, file->text, read.error,
                        type != INLINE ? std::exchange(spareText_, std::string()) : std::string());
     return read;
 }

@@ -16,6 +16,8 @@ namespace {
 
 // Room for this many includes is made before a file is scanned; more only when needed.
 constexpr std::size_t kTypicalIncludes = 8;
+// Room for include chains this deep is made before a walk starts.
+constexpr std::size_t kTypicalDepth = 16;
 
 FileExtensions RegisterExtensions(const Options& options) {
     FileExtensions extensions;
@@ -81,12 +83,16 @@ Loader::Loader(const Options& options, std::string workingDirectory)
 
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
     for (const std::string& input : inputs) {
-        const Waypath::Path path(StringTools::CollapseSlashes(input));
-        if (const File* loaded = result_.files.FindIdentity(result_.files.IdentityOf(path))) {
+        std::string collapsed;
+        Waypath::Path path(input.find("//") == std::string::npos
+                               ? input
+                               : (collapsed = StringTools::CollapseSlashes(input)));
+        std::string identity = result_.files.IdentityOf(path);
+        if (const File* loaded = result_.files.FindIdentity(identity)) {
             NoteNamedInput(*loaded);
             continue;
         }
-        if (std::optional<Fatal> fatal = LoadInput(path)) {
+        if (std::optional<Fatal> fatal = LoadInput(std::move(path), std::move(identity))) {
             return std::move(*fatal);
         }
         // Loading is depth first, so every source loaded so far is loaded completely now.
@@ -120,7 +126,7 @@ void Loader::NoteUnmatchedPatterns() {
     }
 }
 
-std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
+std::optional<Fatal> Loader::LoadInput(Waypath::Path path, std::string identity) {
     // An inline file's text belongs where it is included; on its own it has no place. (A file
     // that only an --inline pattern names is merged by its extension, as a --keep one is.)
     if (extensions_.IsInlineExtension(path.GetExtension())) {
@@ -129,7 +135,7 @@ std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
             .AddLine("Fail! Name the file that includes it instead.");
     }
     std::variant<Created, Fatal> read =
-        Read(path, result_.files.IdentityOf(path), std::nullopt, nullptr, 0);
+        Read(std::move(path), std::move(identity), std::nullopt, nullptr, 0);
     if (auto* fatal = std::get_if<Fatal>(&read)) {
         return std::move(*fatal);
     }
@@ -140,7 +146,7 @@ std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
     return WalkIncludes(Parse(*created.file));
 }
 
-std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std::string identity,
+std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::string identity,
                                                   std::optional<FILE_TYPE> asType,
                                                   const File* includer, std::size_t includeLine) {
     Console::Progress("Reading file: ", path);
@@ -160,13 +166,14 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
             return UnknownExtension(path);
         }
     }
-    const FileDictionary::Read read = result_.files.ReadFile(path, std::move(identity), type);
+    const FileDictionary::Read read =
+        result_.files.ReadFile(std::move(path), std::move(identity), type);
     if (read.result == FileReader::Result::OK) {
         return Created{read.file, true};
     }
     ReadFailure failure;
     failure.kind = includer == nullptr ? ReadFailure::Kind::INPUT : ReadFailure::Kind::INCLUDE;
-    failure.path = path.ToString();
+    failure.path = read.file->path.ToString();
     failure.error = read.error;
     failure.cannotOpen = read.result == FileReader::Result::CANNOT_OPEN;
     failure.record = read.file;
@@ -194,6 +201,11 @@ bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,
 
 std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) {
     std::optional<Waypath::Path> path;
+    if (!include.angle && keepPatterns_.Empty()) {
+        // Followed or inlined: nothing but the identity is needed before the walk reaches it.
+        include.action = IncludeAction::FOLLOWED;
+        return Target{};
+    }
     if (!include.angle) {
         path = search_.Resolve(file.directory, include.name);
     } else if (angleIncludes_) {
@@ -204,10 +216,10 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
         return std::nullopt;
     }
     std::string identity = result_.files.IdentityOf(*path);
-    Target target{std::move(*path), std::move(identity)};
-    if (Matches(keepPatterns_, keepMatched_, target.path, target.identity)) {
+    Target target{std::move(path), std::move(identity)};
+    if (Matches(keepPatterns_, keepMatched_, *target.path, target.identity)) {
         // An --inline pattern that names the file too is not a typo: --keep won.
-        Matches(inlinePatterns_, inlineOverruled_, target.path, target.identity);
+        Matches(inlinePatterns_, inlineOverruled_, *target.path, target.identity);
         include.action = IncludeAction::KEPT;
         return std::nullopt;
     }
@@ -221,6 +233,7 @@ Loader::Walk Loader::Parse(File& file) {
     Console::Progress("Parsing file ", file.path);
     Walk walk;
     walk.file = &file;
+    walk.folder = Waypath::JoinedText(file.directory);
     file.scan = LineScanner::Scan(file.text.View(), scanOptions_);
     walk.targets.reserve(std::max(kTypicalIncludes, file.scan.includes.size()));
     for (IncludeRecord& include : file.scan.includes) {
@@ -263,6 +276,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
     // include of its includer. The waiting walks live on an explicit stack rather than the
     // call stack, so that include chains of any depth load without exhausting it.
     std::vector<Walk> walks;
+    walks.reserve(kTypicalDepth);
     walks.push_back(std::move(first));
     while (!walks.empty()) {
         Walk& walk = walks.back();
@@ -276,10 +290,33 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         }
         File& includer = *walk.file;
         IncludeRecord& include = includer.scan.includes[index];
-        const Target target = std::move(*walk.targets[index]);
-        File* included = result_.files.FindIdentity(target.identity);
-        const bool named = Matches(inlinePatterns_, inlineMatched_, target.path, target.identity);
-        const bool asInline = named || extensions_.IsInlineExtension(target.path.GetExtension());
+        Target& target = *walk.targets[index];
+        const bool byText =
+            !target.path && search_.ResolvedText(walk.folder, include.name, identity_);
+        bool inlineExtension = false;
+        if (byText) {
+            inlineExtension =
+                extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(identity_)));
+            result_.files.MakeIdentity(identity_, walk.folder.Absolute());
+        } else {
+            if (!target.path) {
+                target.path = search_.Resolve(includer.directory, include.name);
+                target.identity = result_.files.IdentityOf(*target.path);
+            }
+            inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
+            identity_.assign(target.identity);
+        }
+        // Made from the include line only when a record is created or a pattern looks at it.
+        const auto pathOf = [this, &target, &includer, &include]() -> Waypath::Path& {
+            if (!target.path) {
+                target.path = search_.Resolve(includer.directory, include.name);
+            }
+            return *target.path;
+        };
+        File* included = result_.files.FindIdentity(identity_);
+        const bool named = !inlinePatterns_.Empty() &&
+                           Matches(inlinePatterns_, inlineMatched_, pathOf(), identity_);
+        const bool asInline = named || inlineExtension;
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;
@@ -308,7 +345,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
                 continue;
             }
             std::variant<Created, Fatal> read =
-                Read(target.path, target.identity, INLINE, &includer, include.rawLine);
+                Read(std::move(pathOf()), identity_, INLINE, &includer, include.rawLine);
             const Created created = std::get<Created>(read);
             include.file = created.file;
             if (created.readable) {
@@ -323,7 +360,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
             continue;
         }
         std::variant<Created, Fatal> read =
-            Read(target.path, target.identity, std::nullopt, &includer, include.rawLine);
+            Read(std::move(pathOf()), identity_, std::nullopt, &includer, include.rawLine);
         if (auto* fatal = std::get_if<Fatal>(&read)) {
             return std::move(*fatal);
         }

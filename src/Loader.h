@@ -42,9 +42,12 @@ public:
     const std::optional<UnknownFile>& Unknown() const { return unknown_; }
 
 private:
-    // Where an include leads, and the identity of that file, worked out once.
+    // Where an include leads, and the identity of that file. A quoted include that no --keep
+    // pattern needs to see is left empty until the walk reaches it: its identity then comes
+    // from the text join alone, and the path is made only for a record to create or a
+    // pattern to match.
     struct Target {
-        Waypath::Path path;
+        std::optional<Waypath::Path> path;
         std::string identity;
     };
     // The include walk of one file, suspended while the files it reaches are loaded.
@@ -53,9 +56,11 @@ private:
         // For each include line, where it leads when it is followed or inlined.
         std::vector<std::optional<Target>> targets;
         std::size_t next = 0;
+        // The file's folder, joined with the names its quoted includes give.
+        Waypath::JoinedText folder;
     };
 
-    std::optional<Fatal> LoadInput(const Waypath::Path& path);
+    std::optional<Fatal> LoadInput(Waypath::Path path, std::string identity);
     // Loads the files a parsed file reaches, depth first.
     std::optional<Fatal> WalkIncludes(Walk first);
     // Prints "Parsing file ", scans the text and decides each include line.
@@ -74,7 +79,7 @@ private:
     };
     // Creates the record and reads the text, classified by its extension unless `asType`
     // says. A file that cannot be read is reported and noted, and its record stays, empty.
-    std::variant<Created, Fatal> Read(const Waypath::Path& path, std::string identity,
+    std::variant<Created, Fatal> Read(Waypath::Path path, std::string identity,
                                       std::optional<FILE_TYPE> asType, const File* includer,
                                       std::size_t includeLine);
 
@@ -94,4 +99,6 @@ private:
     bool angleIncludes_ = false;
     bool linePoints_ = false;
     std::optional<UnknownFile> unknown_;
+    // The identity of the file the walk's include leads to, reused from include to include.
+    std::string identity_;
 };

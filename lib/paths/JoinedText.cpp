@@ -1,23 +1,20 @@
 #include "JoinedText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Waypath {
 
 namespace {
 
 constexpr std::string_view kCurrent = ".";
-constexpr std::string_view kUp = "..";
 
 }  // namespace
 
 JoinedText::JoinedText(const Path& base)
     : root_(base.IsAbsolute() ? 1 : 0),
       plain_(std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
-                         [](const PathSegment& segment) {
-                             return !segment.name.empty() && segment.name != kCurrent &&
-                                    segment.name.find('/') == std::string::npos;
-                         })) {
+                         [](const PathSegment& segment) { return segment.IsPlain(); })) {
     if (plain_ && base.Size() > 0) {
         base_ = base.ToString();
     } else {
@@ -26,49 +23,68 @@ JoinedText::JoinedText(const Path& base)
 }
 
 bool JoinedText::Write(std::string_view text, std::string& out) const {
-    if (!plain_ || !Path::forbiddenChars.empty() || text.empty() || text.front() == '/' ||
-        text.find("//") != std::string_view::npos) {
+    if (!plain_ || !Path::forbiddenChars.empty() || text.empty() || text.front() == '/') {
         return false;
     }
-    out.assign(base_);
+    // The joined text is never longer than the base, a "/" and the text; it is written in
+    // place, piece by piece, and cut to its length at the end.
+    out.resize(base_.size() + 1 + text.size());
+    char* const data = out.data();
+    std::memcpy(data, base_.data(), base_.size());
+    std::size_t size = base_.size();
     std::size_t begin = 0;
     while (begin < text.size()) {
-        const std::size_t end = std::min(text.find('/', begin), text.size());
-        const std::string_view piece = text.substr(begin, end - begin);
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '/') {
+            ++end;
+        }
+        const char* const piece = text.data() + begin;
+        const std::size_t length = end - begin;
         begin = end + 1;
-        if (piece == kCurrent) {
+        if (length == 0) {
+            return false;  // a doubled "/": the text is rejected
+        }
+        if (length == 1 && piece[0] == '.') {
             continue;
         }
-        // Every "/" past the root separates two segments, so the last segment starts after
-        // the last one.
-        const std::size_t slash = out.rfind('/');
-        const std::size_t last = slash == std::string::npos ? 0 : slash + 1;
-        if (piece == kUp) {
-            if (out.size() > root_ && (root_ == 1 || std::string_view(out).substr(last) != kUp)) {
+        if (length == 2 && piece[0] == '.' && piece[1] == '.') {
+            // Every "/" past the root separates two segments, so the last segment starts
+            // after the last one.
+            std::size_t last = size;
+            while (last > root_ && data[last - 1] != '/') {
+                --last;
+            }
+            const bool climbed = size - last == 2 && data[last] == '.' && data[last + 1] == '.';
+            if (size > root_ && (root_ == 1 || !climbed)) {
                 // Drops the last segment with the "/" before it, but never the root.
-                out.resize(std::max(root_, last == 0 ? 0 : last - 1));
+                size = std::max(root_, last == 0 ? 0 : last - 1);
                 continue;
             }
             if (root_ == 1) {
                 continue;  // ".." at the root stays at the root
             }
         }
-        if (out.size() > root_) {
-            out.push_back('/');
+        if (size > root_) {
+            data[size++] = '/';
         }
-        out.append(piece);
+        std::memcpy(data + size, piece, length);
+        size += length;
     }
-    if (out.empty()) {
+    if (size == 0) {
         out.assign(kCurrent);
+    } else {
+        out.resize(size);
     }
     return true;
 }
 
 std::string_view ExtensionOfText(std::string_view text) {
-    const std::size_t slash = text.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : last.substr(dot + 1);
+    for (std::size_t at = text.size(); at > 0 && text[at - 1] != '/'; --at) {
+        if (text[at - 1] == '.') {
+            return text.substr(at);
+        }
+    }
+    return std::string_view();
 }
 
 }  // namespace Waypath

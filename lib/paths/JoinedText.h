@@ -29,8 +29,8 @@ private:
     std::string base_;
     // The length of the part ".." never removes: the "/" of an absolute base.
     std::size_t root_ = 0;
-    // Whether every segment is one a parse gives (not empty, not ".", no "/"), so that the
-    // text form's slashes are exactly the segment bounds.
+    // Whether every segment is plain, so that the text form's slashes are exactly the
+    // segment bounds.
     bool plain_ = true;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -21,6 +22,13 @@ public:
     const char& operator[](std::size_t index) const { return name[index]; }
 
     operator std::string() const { return name; }
+
+    // Whether it is a segment parsing gives (not empty, not ".", no "/"), so that a path of
+    // such segments has a text form that needs no check and splits back into them.
+    bool IsPlain() const {
+        return !name.empty() && !(name.size() == 1 && name[0] == '.') &&
+               std::find(name.begin(), name.end(), '/') == name.end();
+    }
 
     std::string name;
 };
