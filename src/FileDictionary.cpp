@@ -4,6 +4,14 @@
 
 #include "HeapPages.h"
 
+namespace {
+
+bool StartsWithUp(const std::string& text) {
+    return text.size() >= 2 && text[0] == '.' && text[1] == '.';
+}
+
+}  // namespace
+
 FileDictionary::FileDictionary(std::string workingDirectory)
     : workingDirectory_(std::move(workingDirectory)) {}
 
@@ -20,7 +28,7 @@ void FileDictionary::MakeIdentity(std::string& text, bool absolute) const {
     // A relative text form is normalised, so ".." can stand only at its start; any other
     // relative path lies below the working directory as it is written.
     if (!absolute) {
-        if (text.size() < 2 || text[0] != '.' || text[1] != '.') {
+        if (!StartsWithUp(text)) {
             return;
         }
         text = (Waypath::Path(workingDirectory_) + text).ToString();
@@ -49,7 +57,7 @@ bool FileDictionary::IdentityIsText(const Waypath::Path& path) const {
     // MakeIdentity leaves the text alone: a relative text that does not start with "..".
     return workingDirectory_.empty() ||
            (!path.IsAbsolute() &&
-            (path.Size() == 0 || (path[0].IsPlain() && path[0].name.compare(0, 2, "..") != 0)));
+            (path.Size() == 0 || (path[0].IsPlain() && !StartsWithUp(path[0].name))));
 }
 
 FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string identity,

@@ -16,8 +16,6 @@ namespace {
 
 // Room for this many includes is made before a file is scanned; more only when needed.
 constexpr std::size_t kTypicalIncludes = 8;
-// Room for include chains this deep is made before a walk starts.
-constexpr std::size_t kTypicalDepth = 16;
 
 FileExtensions RegisterExtensions(const Options& options) {
     FileExtensions extensions;
@@ -143,7 +141,7 @@ std::optional<Fatal> Loader::LoadInput(Waypath::Path path, std::string identity)
     if (!created.readable) {
         return std::nullopt;
     }
-    return WalkIncludes(Parse(*created.file));
+    return WalkIncludes(*created.file);
 }
 
 std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::string identity,
@@ -229,18 +227,18 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     return target;
 }
 
-Loader::Walk Loader::Parse(File& file) {
+void Loader::Parse(File& file, Walk& walk) {
     Console::Progress("Parsing file ", file.path);
-    Walk walk;
     walk.file = &file;
-    walk.folder = Waypath::JoinedText(file.directory);
+    walk.next = 0;
+    walk.targets.clear();
+    walk.folder.Reset(file.directory);
     file.scan = LineScanner::Scan(file.text.View(), scanOptions_);
     walk.targets.reserve(std::max(kTypicalIncludes, file.scan.includes.size()));
     for (IncludeRecord& include : file.scan.includes) {
         walk.targets.push_back(Resolve(file, include));
     }
     KeptLayout::Settle(file.text.View(), file.scan, linePoints_);
-    return walk;
 }
 
 namespace {
@@ -271,17 +269,22 @@ Fatal IncludeCycle(const std::vector<const File*>& open, const File& reached) {
 
 }  // namespace
 
-std::optional<Fatal> Loader::WalkIncludes(Walk first) {
+std::optional<Fatal> Loader::WalkIncludes(File& first) {
     // Loading is depth first: a newly found include is read and parsed before the next
     // include of its includer. The waiting walks live on an explicit stack rather than the
     // call stack, so that include chains of any depth load without exhausting it.
-    std::vector<Walk> walks;
-    walks.reserve(kTypicalDepth);
-    walks.push_back(std::move(first));
-    while (!walks.empty()) {
-        Walk& walk = walks.back();
+    std::size_t open = 0;
+    const auto push = [this, &open](File& file) {
+        if (open == walks_.size()) {
+            walks_.emplace_back();
+        }
+        Parse(file, walks_[open++]);
+    };
+    push(first);
+    while (open > 0) {
+        Walk& walk = walks_[open - 1];
         if (walk.next == walk.targets.size()) {
-            walks.pop_back();
+            --open;
             continue;
         }
         const std::size_t index = walk.next++;
@@ -321,25 +324,26 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;
             if (included != nullptr) {
+                const auto walks = walks_.begin();
                 const auto expanding =
-                    std::find_if(walks.begin(), walks.end(),
-                                 [included](const Walk& open) { return open.file == included; });
+                    std::find_if(walks, walks + open,
+                                 [included](const Walk& waiting) { return waiting.file == included; });
                 // A header reached from a guarded inline file's text that includes the file
                 // again has its own place in the merge, where the text is expanded once more
                 // and its #ifndef guard keeps it out as the preprocessor's would ("#pragma
                 // once" is dropped from the text, so it keeps nothing out). Without such a
                 // guard, or through inline files alone, it is a cycle.
                 const bool throughHeader =
-                    expanding != walks.end() &&
-                    std::any_of(expanding + 1, walks.end(),
-                                [](const Walk& open) { return open.file->type != INLINE; }) &&
+                    expanding != walks + open &&
+                    std::any_of(expanding + 1, walks + open,
+                                [](const Walk& waiting) { return waiting.file->type != INLINE; }) &&
                     CodeFacts(included->text.View()).GuardDefineLine() != 0;
-                if (expanding != walks.end() && !throughHeader) {
-                    std::vector<const File*> open;
-                    for (const Walk& waiting : walks) {
-                        open.push_back(waiting.file);
+                if (expanding != walks + open && !throughHeader) {
+                    std::vector<const File*> files;
+                    for (auto waiting = walks; waiting != walks + open; ++waiting) {
+                        files.push_back(waiting->file);
                     }
-                    return IncludeCycle(open, *included);
+                    return IncludeCycle(files, *included);
                 }
                 include.file = included;
                 continue;
@@ -349,7 +353,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
             const Created created = std::get<Created>(read);
             include.file = created.file;
             if (created.readable) {
-                walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+                push(*created.file);  // `walk` and `include` are stale now
             }
             continue;
         }
@@ -368,7 +372,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         // A file that could not be read has its record too (merged empty).
         include.file = created.file;
         if (created.readable) {
-            walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+            push(*created.file);  // `walk` and `include` are stale now
         }
     }
     return std::nullopt;

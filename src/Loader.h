@@ -61,10 +61,10 @@ private:
     };
 
     std::optional<Fatal> LoadInput(Waypath::Path path, std::string identity);
-    // Loads the files a parsed file reaches, depth first.
-    std::optional<Fatal> WalkIncludes(Walk first);
-    // Prints "Parsing file ", scans the text and decides each include line.
-    Walk Parse(File& file);
+    // Parses the file and loads the files it reaches, depth first.
+    std::optional<Fatal> WalkIncludes(File& first);
+    // Prints "Parsing file ", scans the text and decides each include line, into `walk`.
+    void Parse(File& file, Walk& walk);
     std::optional<Target> Resolve(const File& file, IncludeRecord& include);
     // Notes in `matched` which of the patterns matched.
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
@@ -101,4 +101,7 @@ private:
     std::optional<UnknownFile> unknown_;
     // The identity of the file the walk's include leads to, reused from include to include.
     std::string identity_;
+    // The walks of the files being loaded, from the input on, and room for more: a walk is
+    // made again in the memory of one that ended.
+    std::vector<Walk> walks_;
 };

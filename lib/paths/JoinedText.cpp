@@ -11,14 +11,24 @@ constexpr std::string_view kCurrent = ".";
 
 }  // namespace
 
-JoinedText::JoinedText(const Path& base)
-    : root_(base.IsAbsolute() ? 1 : 0),
-      plain_(std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
-                         [](const PathSegment& segment) { return segment.IsPlain(); })) {
-    if (plain_ && base.Size() > 0) {
-        base_ = base.ToString();
-    } else {
-        base_.assign(root_, '/');
+JoinedText::JoinedText(const Path& base) {
+    Reset(base);
+}
+
+void JoinedText::Reset(const Path& base) {
+    root_ = base.IsAbsolute() ? 1 : 0;
+    plain_ = std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
+                         [](const PathSegment& segment) { return segment.IsPlain(); });
+    base_.assign(root_, '/');
+    if (!plain_) {
+        return;
+    }
+    // The text form, which plain segments give as they are.
+    for (std::size_t at = 0; at < base.Size(); ++at) {
+        if (at > 0) {
+            base_.push_back('/');
+        }
+        base_.append(base[at].name);
     }
 }
 

@@ -16,6 +16,8 @@ public:
     // The empty relative path: joins give the text's own form.
     JoinedText() = default;
     explicit JoinedText(const Path& base);
+    // Takes another base, in the memory the last one used.
+    void Reset(const Path& base);
 
     // Gives true and sets `out` to base.Joined(text).ToString(). Gives false, `out` then
     // unspecified, where only the path can tell: an absolute or rejected text, a base whose
