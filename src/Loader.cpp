@@ -81,10 +81,12 @@ Loader::Loader(const Options& options, std::string workingDirectory)
 
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
     for (const std::string& input : inputs) {
+        const bool slashRun =
+            std::adjacent_find(input.begin(), input.end(), [](char left, char right) {
+                return left == '/' && right == '/';
+            }) != input.end();
         std::string collapsed;
-        Waypath::Path path(input.find("//") == std::string::npos
-                               ? input
-                               : (collapsed = StringTools::CollapseSlashes(input)));
+        Waypath::Path path(slashRun ? (collapsed = StringTools::CollapseSlashes(input)) : input);
         std::string identity = result_.files.IdentityOf(path);
         if (const File* loaded = result_.files.FindIdentity(identity)) {
             NoteNamedInput(*loaded);
@@ -152,11 +154,10 @@ std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::strin
     if (asType) {
         type = *asType;
     } else {
-        const std::string extension = path.GetExtension();
-        if (extensions_.IsHeaderExtension(extension)) {
+        const ExtensionKind& kind = KindOf(path.GetExtension());
+        if (kind.header) {
             type = HEADER;
-        } else if (extensions_.IsSourceExtension(extension) ||
-                   (includer == nullptr && IsFolder(path))) {
+        } else if (kind.source || (includer == nullptr && IsFolder(path))) {
             type = SOURCE;
         } else {
             unknown_ = UnknownFile{path, includer != nullptr ? includer->path.ToString() : "",
@@ -180,6 +181,18 @@ std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::strin
     Console::FailLines(failure.Lines());
     result_.failures.push_back(std::move(failure));
     return Created{read.file, false};
+}
+
+const Loader::ExtensionKind& Loader::KindOf(std::string extension) {
+    for (const ExtensionKind& kind : extensionKinds_) {
+        if (kind.extension == extension) {
+            return kind;
+        }
+    }
+    const bool header = extensions_.IsHeaderExtension(extension);
+    const bool source = extensions_.IsSourceExtension(extension);
+    extensionKinds_.push_back({std::move(extension), header, source});
+    return extensionKinds_.back();
 }
 
 bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,

@@ -79,6 +79,13 @@ private:
     };
     // Creates the record and reads the text, classified by its extension unless `asType`
     // says. A file that cannot be read is reported and noted, and its record stays, empty.
+    // What the lists say of an extension as written, asked of them once for each one met.
+    struct ExtensionKind {
+        std::string extension;
+        bool header = false;
+        bool source = false;
+    };
+    const ExtensionKind& KindOf(std::string extension);
     std::variant<Created, Fatal> Read(Waypath::Path path, std::string identity,
                                       std::optional<FILE_TYPE> asType, const File* includer,
                                       std::size_t includeLine);
@@ -104,4 +111,6 @@ private:
     // The walks of the files being loaded, from the input on, and room for more: a walk is
     // made again in the memory of one that ended.
     std::vector<Walk> walks_;
+    // Few: a code base uses a handful of extensions, in one letter case or two.
+    std::vector<ExtensionKind> extensionKinds_;
 };

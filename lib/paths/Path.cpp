@@ -67,7 +67,9 @@ private:
             first_ = chunk.front();
         }
         rejected_ = (length_ > 0 && chunk.front() == '/' && previous_ == '/') ||
-                    chunk.find("//") != std::string_view::npos;
+                    std::adjacent_find(chunk.begin(), chunk.end(), [](char left, char right) {
+                        return left == '/' && right == '/';
+                    }) != chunk.end();
         previous_ = chunk.back();
         length_ += chunk.size();
     }
@@ -164,7 +166,7 @@ void Path::ApplyPiece(std::string_view piece) {
         }
         return;
     }
-    pathSegments.emplace_back(std::string(piece));
+    pathSegments.emplace_back(piece);
 }
 
 void Path::ApplyPieces(std::string_view text) {

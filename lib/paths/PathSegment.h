@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Waypath {
@@ -16,6 +17,7 @@ public:
     PathSegment(const std::string& text) : name(text) {}
     PathSegment(std::string&& text) noexcept : name(std::move(text)) {}
     PathSegment(const char* text) : name(text) {}
+    explicit PathSegment(std::string_view text) : name(text) {}
 
     // No range check: index must be below name.size().
     char& operator[](std::size_t index) { return name[index]; }
