@@ -37,27 +37,33 @@ bool JoinedText::Write(std::string_view text, std::string& out) const {
         return false;
     }
     // The joined text is never longer than the base, a "/" and the text; it is written in
-    // place, piece by piece, and cut to its length at the end.
+    // place and cut to its length at the end.
     out.resize(base_.size() + 1 + text.size());
-    char* const data = out.data();
+    char* const data = &out[0];
     std::memcpy(data, base_.data(), base_.size());
     std::size_t size = base_.size();
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = begin;
-        while (end < text.size() && text[end] != '/') {
-            ++end;
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    while (in != end) {
+        // Each piece is copied where it would stand, after a "/" when there are segments,
+        // and then kept there or given up.
+        const std::size_t start = size + (size > root_ ? 1 : 0);
+        char* const piece = data + start;
+        char* at = piece;
+        while (in != end && *in != '/') {
+            *at++ = *in++;
         }
-        const char* const piece = text.data() + begin;
-        const std::size_t length = end - begin;
-        begin = end + 1;
+        if (in != end) {
+            ++in;
+        }
+        const auto length = static_cast<std::size_t>(at - piece);
         if (length == 0) {
             return false;  // a doubled "/": the text is rejected
         }
-        if (length == 1 && piece[0] == '.') {
-            continue;
-        }
-        if (length == 2 && piece[0] == '.' && piece[1] == '.') {
+        if (piece[0] == '.' && (length == 1 || (length == 2 && piece[1] == '.'))) {
+            if (length == 1) {
+                continue;
+            }
             // Every "/" past the root separates two segments, so the last segment starts
             // after the last one.
             std::size_t last = size;
@@ -75,10 +81,9 @@ bool JoinedText::Write(std::string_view text, std::string& out) const {
             }
         }
         if (size > root_) {
-            data[size++] = '/';
+            data[size] = '/';
         }
-        std::memcpy(data + size, piece, length);
-        size += length;
+        size = start + length;
     }
     if (size == 0) {
         out.assign(kCurrent);
