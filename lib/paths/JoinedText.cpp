@@ -17,25 +17,119 @@ JoinedText::JoinedText(const Path& base) {
 
 void JoinedText::Reset(const Path& base) {
     root_ = base.IsAbsolute() ? 1 : 0;
-    plain_ = std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
-                         [](const PathSegment& segment) { return segment.IsPlain(); });
+    climbs_ = root_;
+    plain_ = true;
     base_.assign(root_, '/');
-    if (!plain_) {
-        return;
-    }
     // The text form, which plain segments give as they are.
-    for (std::size_t at = 0; at < base.Size(); ++at) {
+    for (std::size_t at = 0; at < base.Size() && plain_; ++at) {
+        const PathSegment& segment = base[at];
+        const bool leading = climbs_ == base_.size();
         if (at > 0) {
             base_.push_back('/');
         }
-        base_.append(base[at].name);
+        base_.append(segment.name);
+        plain_ = segment.IsPlain();
+        if (root_ == 0 && segment.name.size() == 2 && segment.name[0] == '.' &&
+            segment.name[1] == '.') {
+            // Parsing puts ".." only before the names of a relative path; a base edited
+            // otherwise is left to the path.
+            plain_ = plain_ && leading;
+            climbs_ = base_.size();
+        }
     }
 }
+
+namespace {
+
+// Where the last segment of a text form starts: after the last "/" past the root, since every
+// such "/" separates two segments.
+std::size_t LastSegment(const char* data, std::size_t size, std::size_t root) {
+    while (size > root && data[size - 1] != '/') {
+        --size;
+    }
+    return size;
+}
+
+// The length of the text form without its last segment and the "/" before it, never the root.
+std::size_t WithoutLastSegment(const char* data, std::size_t size, std::size_t root) {
+    const std::size_t last = LastSegment(data, size, root);
+    return std::max(root, last == 0 ? 0 : last - 1);
+}
+
+bool EndsWithUp(const char* data, std::size_t size, std::size_t root) {
+    const std::size_t last = LastSegment(data, size, root);
+    return size - last == 2 && data[last] == '.' && data[last + 1] == '.';
+}
+
+// Whether the pieces of a text are all names: none empty (no doubled or final "/"), none "."
+// or ".." (none starts with "." at all, to keep the test short).
+bool OnlyNames(std::string_view text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.front() == '.' || text.front() == '/' || text.back() == '/') {
+        return false;
+    }
+    for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+        if (text[at] == '/' && (text[at + 1] == '/' || text[at + 1] == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool JoinedText::Write(std::string_view text, std::string& out) const {
     if (!plain_ || !Path::forbiddenChars.empty() || text.empty() || text.front() == '/') {
         return false;
     }
+    return WriteClimbAndNames(text, out) || WritePieces(text, out);
+}
+
+bool JoinedText::WriteClimbAndNames(std::string_view text, std::string& out) const {
+    // Nearly every include climbs out of the folder and names a path below: the leading "."
+    // and ".." pieces only drop segments of the base, and the names after them are copied
+    // as they are.
+    std::size_t keep = base_.size();
+    std::size_t begin = 0;
+    while (begin < text.size() && text[begin] == '.') {
+        const std::string_view rest = text.substr(begin);
+        if (rest.size() == 1 || rest[1] == '/') {
+            begin += 2;
+            continue;
+        }
+        if (rest[1] != '.' || (rest.size() > 2 && rest[2] != '/')) {
+            break;
+        }
+        if (keep > climbs_) {
+            keep = WithoutLastSegment(base_.data(), keep, root_);
+        } else if (root_ == 0) {
+            return false;  // climbing above a relative base keeps ".." segments
+        }
+        begin += 3;
+    }
+    const std::string_view names = text.substr(std::min(begin, text.size()));
+    if (!OnlyNames(names)) {
+        return false;
+    }
+    const std::size_t slash = keep > root_ && !names.empty() ? 1 : 0;
+    const std::size_t size = keep + slash + names.size();
+    if (size == 0) {
+        out.assign(kCurrent);
+        return true;
+    }
+    out.resize(size);
+    char* const data = &out[0];
+    std::memcpy(data, base_.data(), keep);
+    if (slash == 1) {
+        data[keep] = '/';
+    }
+    std::memcpy(data + keep + slash, names.data(), names.size());
+    return true;
+}
+
+bool JoinedText::WritePieces(std::string_view text, std::string& out) const {
     // The joined text is never longer than the base, a "/" and the text; it is written in
     // place and cut to its length at the end.
     out.resize(base_.size() + 1 + text.size());
@@ -64,16 +158,8 @@ bool JoinedText::Write(std::string_view text, std::string& out) const {
             if (length == 1) {
                 continue;
             }
-            // Every "/" past the root separates two segments, so the last segment starts
-            // after the last one.
-            std::size_t last = size;
-            while (last > root_ && data[last - 1] != '/') {
-                --last;
-            }
-            const bool climbed = size - last == 2 && data[last] == '.' && data[last + 1] == '.';
-            if (size > root_ && (root_ == 1 || !climbed)) {
-                // Drops the last segment with the "/" before it, but never the root.
-                size = std::max(root_, last == 0 ? 0 : last - 1);
+            if (size > root_ && (root_ == 1 || !EndsWithUp(data, size, root_))) {
+                size = WithoutLastSegment(data, size, root_);
                 continue;
             }
             if (root_ == 1) {

@@ -27,10 +27,19 @@ public:
     bool Absolute() const { return root_ == 1; }
 
 private:
+    // A text of leading "." and ".." pieces that drop segments, then only names; false for
+    // any other.
+    bool WriteClimbAndNames(std::string_view text, std::string& out) const;
+    // Any text, piece by piece.
+    bool WritePieces(std::string_view text, std::string& out) const;
+
     // The base's text form, without the "." of the empty relative path.
     std::string base_;
     // The length of the part ".." never removes: the "/" of an absolute base.
     std::size_t root_ = 0;
+    // The length of the part ".." removes nothing of: the root, or the leading ".." segments
+    // of a relative base.
+    std::size_t climbs_ = 0;
     // Whether every segment is plain, so that the text form's slashes are exactly the
     // segment bounds.
     bool plain_ = true;

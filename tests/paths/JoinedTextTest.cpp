@@ -60,6 +60,10 @@ TEST(JoinedText, LeavesToThePathWhatOnlyThePathCanTell) {
     EXPECT_FALSE(JoinedText(edited).Write("c.h", out));
     edited[0].name = ".";
     EXPECT_FALSE(JoinedText(edited).Write("c.h", out));
+    // Joining keeps a ".." that follows a name, where parsing would have dropped both.
+    edited[0].name = "a";
+    edited[1].name = "..";
+    EXPECT_FALSE(JoinedText(edited).Write("../c.h", out));
 
     const std::string saved = Path::forbiddenChars;
     Path::forbiddenChars = "q";
