@@ -6,7 +6,7 @@
 
 namespace {
 
-bool StartsWithUp(const std::string& text) {
+bool StartsWithUp(std::string_view text) {
     return text.size() >= 2 && text[0] == '.' && text[1] == '.';
 }
 
@@ -21,16 +21,18 @@ std::string FileDictionary::IdentityOf(const Waypath::Path& path) const {
     return text;
 }
 
-void FileDictionary::MakeIdentity(std::string& text, bool absolute) const {
-    if (workingDirectory_.empty()) {
-        return;
-    }
+bool FileDictionary::IsOwnIdentity(std::string_view text, bool absolute) const {
     // A relative text form is normalised, so ".." can stand only at its start; any other
     // relative path lies below the working directory as it is written.
+    return workingDirectory_.empty() || (!absolute && !StartsWithUp(text));
+}
+
+void FileDictionary::MakeIdentity(std::string& text, bool absolute) const {
+    if (IsOwnIdentity(text, absolute)) {
+        return;
+    }
+    // A relative path that climbs out of the working directory may come back into it.
     if (!absolute) {
-        if (!StartsWithUp(text)) {
-            return;
-        }
         text = (Waypath::Path(workingDirectory_) + text).ToString();
     }
     // An absolute path below the working directory is known by its relative form, which
@@ -53,8 +55,7 @@ std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
     return (Waypath::Path(workingDirectory_) + path.ToString()).ToString();
 }
 
-bool FileDictionary::IdentityIsText(const Waypath::Path& path) const {
-    // MakeIdentity leaves the text alone: a relative text that does not start with "..".
+bool FileDictionary::IsOwnIdentity(const Waypath::Path& path) const {
     return workingDirectory_.empty() ||
            (!path.IsAbsolute() &&
             (path.Size() == 0 || (path[0].IsPlain() && !StartsWithUp(path[0].name))));
@@ -84,7 +85,7 @@ FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string id
     read.file = file;
     std::string text;
     const std::string& name =
-        IdentityIsText(file->path) ? file->identity : (text = file->path.ToString());
+        IsOwnIdentity(file->path) ? file->identity : (text = file->path.ToString());
     read.result =
         FileText::Load(name, file->text, read.error,
                        type != INLINE ? std::exchange(spareText_, std::string()) : std::string());

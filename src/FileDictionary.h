@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "File.h"
@@ -31,6 +32,9 @@ public:
     // Turns the text form of a path, absolute or not, into that identity in place: the
     // loader finds the record an include leads to from the joined text alone.
     void MakeIdentity(std::string& text, bool absolute) const;
+    // Whether MakeIdentity leaves the text form as it is: a relative path below the working
+    // directory, the common case.
+    bool IsOwnIdentity(std::string_view text, bool absolute) const;
     // The same path in absolute lexical form.
     std::string AbsoluteFormOf(const Waypath::Path& path) const;
 
@@ -65,9 +69,8 @@ public:
     void Free();
 
 private:
-    // Whether the identity of the path is its text form: a relative path below the working
-    // directory, the common case.
-    bool IdentityIsText(const Waypath::Path& path) const;
+    // The same for a path, without its text form.
+    bool IsOwnIdentity(const Waypath::Path& path) const;
 
     std::string workingDirectory_;
     std::vector<std::unique_ptr<File>> files_;

@@ -308,30 +308,39 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
         IncludeRecord& include = includer.scan.includes[index];
         Target& target = *walk.targets[index];
         const bool byText =
-            !target.path && search_.ResolvedText(walk.folder, include.name, identity_);
+            !target.path && search_.ResolvedText(walk.folder, include.name, joined_);
+        const std::string* identity = &target.identity;
         bool inlineExtension = false;
         if (byText) {
             inlineExtension =
-                extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(identity_)));
-            result_.files.MakeIdentity(identity_, walk.folder.Absolute());
+                extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(joined_)));
+            identity = &joined_;
+            if (!result_.files.IsOwnIdentity(joined_, walk.folder.Absolute())) {
+                identity_.assign(joined_);
+                result_.files.MakeIdentity(identity_, walk.folder.Absolute());
+                identity = &identity_;
+            }
         } else {
             if (!target.path) {
                 target.path = search_.Resolve(includer.directory, include.name);
                 target.identity = result_.files.IdentityOf(*target.path);
             }
             inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
-            identity_.assign(target.identity);
         }
-        // Made from the include line only when a record is created or a pattern looks at it.
+        // Made only when a record is created or a pattern looks at it, from the joined text:
+        // a text form parses back to its path, except "." (the working directory) and the
+        // joins of a folder that is no valid path.
         const auto pathOf = [this, &target, &includer, &include]() -> Waypath::Path& {
             if (!target.path) {
-                target.path = search_.Resolve(includer.directory, include.name);
+                target.path = joined_ != "." && includer.directory.Good()
+                                  ? Waypath::Path(joined_)
+                                  : search_.Resolve(includer.directory, include.name);
             }
             return *target.path;
         };
-        File* included = result_.files.FindIdentity(identity_);
+        File* included = result_.files.FindIdentity(*identity);
         const bool named = !inlinePatterns_.Empty() &&
-                           Matches(inlinePatterns_, inlineMatched_, pathOf(), identity_);
+                           Matches(inlinePatterns_, inlineMatched_, pathOf(), *identity);
         const bool asInline = named || inlineExtension;
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
@@ -362,7 +371,7 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
                 continue;
             }
             std::variant<Created, Fatal> read =
-                Read(std::move(pathOf()), identity_, INLINE, &includer, include.rawLine);
+                Read(std::move(pathOf()), *identity, INLINE, &includer, include.rawLine);
             const Created created = std::get<Created>(read);
             include.file = created.file;
             if (created.readable) {
@@ -377,7 +386,7 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
             continue;
         }
         std::variant<Created, Fatal> read =
-            Read(std::move(pathOf()), identity_, std::nullopt, &includer, include.rawLine);
+            Read(std::move(pathOf()), *identity, std::nullopt, &includer, include.rawLine);
         if (auto* fatal = std::get_if<Fatal>(&read)) {
             return std::move(*fatal);
         }

@@ -106,7 +106,9 @@ private:
     bool angleIncludes_ = false;
     bool linePoints_ = false;
     std::optional<UnknownFile> unknown_;
-    // The identity of the file the walk's include leads to, reused from include to include.
+    // The joined text of the walk's include and, where it differs, the identity of the file it
+    // leads to, reused from include to include.
+    std::string joined_;
     std::string identity_;
     // The walks of the files being loaded, from the input on, and room for more: a walk is
     // made again in the memory of one that ended.
