@@ -313,6 +313,7 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
         bool inlineExtension = false;
         if (byText) {
             inlineExtension =
+                !extensions_.extensionsInline.empty() &&
                 extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(joined_)));
             identity = &joined_;
             if (!result_.files.IsOwnIdentity(joined_, walk.folder.Absolute())) {

@@ -18,23 +18,36 @@ JoinedText::JoinedText(const Path& base) {
 void JoinedText::Reset(const Path& base) {
     root_ = base.IsAbsolute() ? 1 : 0;
     climbs_ = root_;
-    plain_ = true;
-    base_.assign(root_, '/');
-    // The text form, which plain segments give as they are.
-    for (std::size_t at = 0; at < base.Size() && plain_; ++at) {
-        const PathSegment& segment = base[at];
-        const bool leading = climbs_ == base_.size();
+    plain_ = std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
+                         [](const PathSegment& segment) { return segment.IsPlain(); });
+    if (!plain_) {
+        base_.assign(root_, '/');
+        return;
+    }
+    // The text form, which plain segments give as they are, sized once and filled in place.
+    std::size_t size = root_;
+    for (const PathSegment& segment : base.pathSegments) {
+        size += segment.name.size() + 1;
+    }
+    base_.resize(base.Size() > 0 ? size - 1 : size);
+    char* const data = &base_[0];
+    std::size_t length = root_;
+    if (root_ == 1) {
+        data[0] = '/';
+    }
+    for (std::size_t at = 0; at < base.Size(); ++at) {
+        const std::string& name = base[at].name;
+        const bool leading = climbs_ == length;
         if (at > 0) {
-            base_.push_back('/');
+            data[length++] = '/';
         }
-        base_.append(segment.name);
-        plain_ = segment.IsPlain();
-        if (root_ == 0 && segment.name.size() == 2 && segment.name[0] == '.' &&
-            segment.name[1] == '.') {
+        std::memcpy(data + length, name.data(), name.size());
+        length += name.size();
+        if (root_ == 0 && name.size() == 2 && name[0] == '.' && name[1] == '.') {
             // Parsing puts ".." only before the names of a relative path; a base edited
             // otherwise is left to the path.
             plain_ = plain_ && leading;
-            climbs_ = base_.size();
+            climbs_ = length;
         }
     }
 }
