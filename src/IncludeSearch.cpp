@@ -63,8 +63,8 @@ Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
     return lexical;
 }
 
-bool IncludeSearch::ResolvedText(const Waypath::JoinedText& directory,
-                                 std::string_view includeText, std::string& out) const {
+bool IncludeSearch::ResolvedText(const Waypath::JoinedText& directory, std::string_view includeText,
+                                 std::string& out) const {
     if (!folders_.empty()) {
         return false;
     }

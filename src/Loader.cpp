@@ -240,6 +240,40 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
     return target;
 }
 
+const std::string& Loader::Locate(const Walk& walk, const IncludeRecord& include, Target& target,
+                                  bool& inlineExtension) {
+    if (target.path) {
+        inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
+        return target.identity;
+    }
+    if (!search_.ResolvedText(walk.folder, include.name, joined_)) {
+        target.path = search_.Resolve(walk.file->directory, include.name);
+        target.identity = result_.files.IdentityOf(*target.path);
+        inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
+        return target.identity;
+    }
+    inlineExtension = !extensions_.extensionsInline.empty() &&
+                      extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(joined_)));
+    if (result_.files.IsOwnIdentity(joined_, walk.folder.Absolute())) {
+        return joined_;
+    }
+    identity_.assign(joined_);
+    result_.files.MakeIdentity(identity_, walk.folder.Absolute());
+    return identity_;
+}
+
+Waypath::Path& Loader::PathOf(const File& includer, const IncludeRecord& include,
+                              Target& target) const {
+    // Made from the joined text that Locate left: a text form parses back to its path,
+    // except "." (the working directory) and the joins of a folder that is no valid path.
+    if (!target.path) {
+        target.path = joined_ != "." && includer.directory.Good()
+                          ? Waypath::Path(joined_)
+                          : search_.Resolve(includer.directory, include.name);
+    }
+    return *target.path;
+}
+
 void Loader::Parse(File& file, Walk& walk) {
     Console::Progress("Parsing file ", file.path);
     walk.file = &file;
@@ -307,50 +341,21 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
         File& includer = *walk.file;
         IncludeRecord& include = includer.scan.includes[index];
         Target& target = *walk.targets[index];
-        const bool byText =
-            !target.path && search_.ResolvedText(walk.folder, include.name, joined_);
-        const std::string* identity = &target.identity;
         bool inlineExtension = false;
-        if (byText) {
-            inlineExtension =
-                !extensions_.extensionsInline.empty() &&
-                extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(joined_)));
-            identity = &joined_;
-            if (!result_.files.IsOwnIdentity(joined_, walk.folder.Absolute())) {
-                identity_.assign(joined_);
-                result_.files.MakeIdentity(identity_, walk.folder.Absolute());
-                identity = &identity_;
-            }
-        } else {
-            if (!target.path) {
-                target.path = search_.Resolve(includer.directory, include.name);
-                target.identity = result_.files.IdentityOf(*target.path);
-            }
-            inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
-        }
-        // Made only when a record is created or a pattern looks at it, from the joined text:
-        // a text form parses back to its path, except "." (the working directory) and the
-        // joins of a folder that is no valid path.
-        const auto pathOf = [this, &target, &includer, &include]() -> Waypath::Path& {
-            if (!target.path) {
-                target.path = joined_ != "." && includer.directory.Good()
-                                  ? Waypath::Path(joined_)
-                                  : search_.Resolve(includer.directory, include.name);
-            }
-            return *target.path;
-        };
-        File* included = result_.files.FindIdentity(*identity);
-        const bool named = !inlinePatterns_.Empty() &&
-                           Matches(inlinePatterns_, inlineMatched_, pathOf(), *identity);
+        const std::string& identity = Locate(walk, include, target, inlineExtension);
+        File* included = result_.files.FindIdentity(identity);
+        const bool named =
+            !inlinePatterns_.Empty() &&
+            Matches(inlinePatterns_, inlineMatched_, PathOf(includer, include, target), identity);
         const bool asInline = named || inlineExtension;
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;
             if (included != nullptr) {
                 const auto walks = walks_.begin();
-                const auto expanding =
-                    std::find_if(walks, walks + open,
-                                 [included](const Walk& waiting) { return waiting.file == included; });
+                const auto expanding = std::find_if(
+                    walks, walks + open,
+                    [included](const Walk& waiting) { return waiting.file == included; });
                 // A header reached from a guarded inline file's text that includes the file
                 // again has its own place in the merge, where the text is expanded once more
                 // and its #ifndef guard keeps it out as the preprocessor's would ("#pragma
@@ -371,8 +376,8 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
                 include.file = included;
                 continue;
             }
-            std::variant<Created, Fatal> read =
-                Read(std::move(pathOf()), *identity, INLINE, &includer, include.rawLine);
+            std::variant<Created, Fatal> read = Read(std::move(PathOf(includer, include, target)),
+                                                     identity, INLINE, &includer, include.rawLine);
             const Created created = std::get<Created>(read);
             include.file = created.file;
             if (created.readable) {
@@ -387,7 +392,8 @@ std::optional<Fatal> Loader::WalkIncludes(File& first) {
             continue;
         }
         std::variant<Created, Fatal> read =
-            Read(std::move(pathOf()), *identity, std::nullopt, &includer, include.rawLine);
+            Read(std::move(PathOf(includer, include, target)), identity, std::nullopt, &includer,
+                 include.rawLine);
         if (auto* fatal = std::get_if<Fatal>(&read)) {
             return std::move(*fatal);
         }

@@ -66,6 +66,13 @@ private:
     // Prints "Parsing file ", scans the text and decides each include line, into `walk`.
     void Parse(File& file, Walk& walk);
     std::optional<Target> Resolve(const File& file, IncludeRecord& include);
+    // The identity of the file a followed include leads to, as the walk reaches it, and
+    // whether its extension is an inline one. A target left empty is joined as text; its
+    // path is made by PathOf, only when a record is created or a pattern looks at it.
+    const std::string& Locate(const Walk& walk, const IncludeRecord& include, Target& target,
+                              bool& inlineExtension);
+    Waypath::Path& PathOf(const File& includer, const IncludeRecord& include,
+                          Target& target) const;
     // Notes in `matched` which of the patterns matched.
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
                  const Waypath::Path& path, const std::string& identity) const;

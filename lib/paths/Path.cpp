@@ -284,8 +284,8 @@ Path Path::Parent() const {
         forbiddenChars.empty() &&
         std::all_of(pathSegments.begin(), pathSegments.end(),
                     [](const PathSegment& segment) { return segment.IsPlain(); })) {
-        return Path(std::vector<PathSegment>(pathSegments.begin(), pathSegments.end() - 1),
-                    isValid, isAbsolute);
+        return Path(std::vector<PathSegment>(pathSegments.begin(), pathSegments.end() - 1), isValid,
+                    isAbsolute);
     }
     Path parent(*this);
     parent.NavigateText(kUp);

@@ -31,17 +31,39 @@ void ExpectSameAsJoined(const Path& base, const std::string& text) {
 // texts that climb, stay, end in "/", or hold bytes the library gives no meaning.
 TEST(JoinedText, AgreesWithJoinedOverTrickyCases) {
     const std::vector<Path> bases = {
-        Path("/"),           Path("/usr"),   Path("/usr/include/sys"), Path("src"),
-        Path("src/net/io"),  Path(".."),     Path("../.."),            Path("../up/x"),
-        Path("a").Parent(),  Path("a.b/c."), Path("sp ace/\\back"),    Path("..x/..y"),
-        Path("/a/.hidden"),  Path(""),       Path("t\tab/\xc3\xa4"),   Path("..").Parent(),
+        Path("/"),
+        Path("/usr"),
+        Path("/usr/include/sys"),
+        Path("src"),
+        Path("src/net/io"),
+        Path(".."),
+        Path("../.."),
+        Path("../up/x"),
+        Path("a").Parent(),
+        Path("a.b/c."),
+        Path("sp ace/\\back"),
+        Path("..x/..y"),
+        Path("/a/.hidden"),
+        Path(""),
+        Path("t\tab/\xc3\xa4"),
+        Path("..").Parent(),
     };
     const std::vector<std::string> texts = {
-        "a.h",    "../a.h",   "../../a.h",  "../../../../../a.h", "./a.h",  "a/./b.h",
-        "a/../b", "a/..",     "..",         ".",                  "./",     "../",
-        "a/",     "x/../..",  "..a/b..",    "...",                ".a",     "a.",
-        "b/c/d",  "./../.",   "a\\b.h",     "sp ace.h",           "\xff.h", std::string("n\0l", 3),
-        "",       "/abs.h",   "a//b.h",     "//",                 "/",      "a/../../../b",
+        "a.h",       "../a.h",
+        "../../a.h", "../../../../../a.h",
+        "./a.h",     "a/./b.h",
+        "a/../b",    "a/..",
+        "..",        ".",
+        "./",        "../",
+        "a/",        "x/../..",
+        "..a/b..",   "...",
+        ".a",        "a.",
+        "b/c/d",     "./../.",
+        "a\\b.h",    "sp ace.h",
+        "\xff.h",    std::string("n\0l", 3),
+        "",          "/abs.h",
+        "a//b.h",    "//",
+        "/",         "a/../../../b",
     };
     for (const Path& base : bases) {
         for (const std::string& text : texts) {

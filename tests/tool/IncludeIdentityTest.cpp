@@ -43,10 +43,27 @@ TEST(IncludeIdentity, TextJoinGivesTheIdentityOfTheResolvedPath) {
         Waypath::Path("/srv/projects"), Waypath::Path("/srv/proj/..x"),
     };
     const std::vector<std::string> texts = {
-        "a.h",         "../a.h",    "../../a.h", "../../../../../a.h", "./a.h",   "sub//b.h",
-        "a/../..",     "..",        ".",         "",                   "/abs.h",  "//abs.h",
-        "x/",          "...h",      "..h",       "../proj/a.h",        "../proj", "./../proj/.",
-        "..//..//a.h", "a\\b c.h", "x/../../srv/proj/b.h",
+        "a.h",
+        "../a.h",
+        "../../a.h",
+        "../../../../../a.h",
+        "./a.h",
+        "sub//b.h",
+        "a/../..",
+        "..",
+        ".",
+        "",
+        "/abs.h",
+        "//abs.h",
+        "x/",
+        "...h",
+        "..h",
+        "../proj/a.h",
+        "../proj",
+        "./../proj/.",
+        "..//..//a.h",
+        "a\\b c.h",
+        "x/../../srv/proj/b.h",
     };
     for (const std::string& workingDirectory : kWorkingDirectories) {
         const FileDictionary files(workingDirectory);
