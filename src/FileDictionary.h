@@ -35,6 +35,8 @@ public:
     // Whether MakeIdentity leaves the text form as it is: a relative path below the working
     // directory, the common case.
     bool IsOwnIdentity(std::string_view text, bool absolute) const;
+    // The same for a path, without its text form.
+    bool IsOwnIdentity(const Waypath::Path& path) const;
     // The same path in absolute lexical form.
     std::string AbsoluteFormOf(const Waypath::Path& path) const;
 
@@ -69,9 +71,6 @@ public:
     void Free();
 
 private:
-    // The same for a path, without its text form.
-    bool IsOwnIdentity(const Waypath::Path& path) const;
-
     std::string workingDirectory_;
     std::vector<std::unique_ptr<File>> files_;
     std::vector<HeaderFile*> headerFiles_;

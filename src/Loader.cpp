@@ -146,10 +146,23 @@ std::optional<Fatal> Loader::LoadInput(Waypath::Path path, std::string identity)
     return WalkIncludes(*created.file);
 }
 
+void Loader::Progress(std::string_view literal, const Waypath::Path& path,
+                      const std::string& identity) const {
+    // The path's text form is at hand as the identity of a path below the working directory.
+    if (Console::Quiet()) {
+        return;
+    }
+    if (result_.files.IsOwnIdentity(path)) {
+        Console::Progress(literal, identity);
+    } else {
+        Console::Progress(literal, path);
+    }
+}
+
 std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::string identity,
                                                   std::optional<FILE_TYPE> asType,
                                                   const File* includer, std::size_t includeLine) {
-    Console::Progress("Reading file: ", path);
+    Progress("Reading file: ", path, identity);
     FILE_TYPE type = INLINE;
     if (asType) {
         type = *asType;
@@ -275,7 +288,7 @@ Waypath::Path& Loader::PathOf(const File& includer, const IncludeRecord& include
 }
 
 void Loader::Parse(File& file, Walk& walk) {
-    Console::Progress("Parsing file ", file.path);
+    Progress("Parsing file ", file.path, file.identity);
     walk.file = &file;
     walk.next = 0;
     walk.targets.clear();

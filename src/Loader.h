@@ -86,6 +86,9 @@ private:
     };
     // Creates the record and reads the text, classified by its extension unless `asType`
     // says. A file that cannot be read is reported and noted, and its record stays, empty.
+    // A "Reading file: " or "Parsing file " line naming the path, whose identity is given.
+    void Progress(std::string_view literal, const Waypath::Path& path,
+                  const std::string& identity) const;
     // What the lists say of an extension as written, asked of them once for each one met.
     struct ExtensionKind {
         std::string extension;
