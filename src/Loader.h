@@ -71,8 +71,7 @@ private:
     // path is made by PathOf, only when a record is created or a pattern looks at it.
     const std::string& Locate(const Walk& walk, const IncludeRecord& include, Target& target,
                               bool& inlineExtension);
-    Waypath::Path& PathOf(const File& includer, const IncludeRecord& include,
-                          Target& target) const;
+    Waypath::Path& PathOf(const File& includer, const IncludeRecord& include, Target& target) const;
     // Notes in `matched` which of the patterns matched.
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
                  const Waypath::Path& path, const std::string& identity) const;
