@@ -83,8 +83,6 @@ private:
         File* file = nullptr;
         bool readable = false;
     };
-    // Creates the record and reads the text, classified by its extension unless `asType`
-    // says. A file that cannot be read is reported and noted, and its record stays, empty.
     // A "Reading file: " or "Parsing file " line naming the path, whose identity is given.
     void Progress(std::string_view literal, const Waypath::Path& path,
                   const std::string& identity) const;
@@ -95,6 +93,8 @@ private:
         bool source = false;
     };
     const ExtensionKind& KindOf(std::string extension);
+    // Creates the record and reads the text, classified by its extension unless `asType`
+    // says. A file that cannot be read is reported and noted, and its record stays, empty.
     std::variant<Created, Fatal> Read(Waypath::Path path, std::string identity,
                                       std::optional<FILE_TYPE> asType, const File* includer,
                                       std::size_t includeLine);

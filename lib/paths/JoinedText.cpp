@@ -9,6 +9,43 @@ namespace {
 
 constexpr std::string_view kCurrent = ".";
 
+// Where the last segment of a text form starts: after the last "/" past the root, since every
+// such "/" separates two segments.
+std::size_t LastSegment(const char* data, std::size_t size, std::size_t root) {
+    while (size > root && data[size - 1] != '/') {
+        --size;
+    }
+    return size;
+}
+
+// The length of the text form without its last segment and the "/" before it, never the root.
+std::size_t WithoutLastSegment(const char* data, std::size_t size, std::size_t root) {
+    const std::size_t last = LastSegment(data, size, root);
+    return std::max(root, last == 0 ? 0 : last - 1);
+}
+
+bool EndsWithUp(const char* data, std::size_t size, std::size_t root) {
+    const std::size_t last = LastSegment(data, size, root);
+    return size - last == 2 && data[last] == '.' && data[last + 1] == '.';
+}
+
+// Whether the pieces of a text are all names: none empty (no doubled or final "/"), none "."
+// or ".." (none starts with "." at all, to keep the test short).
+bool OnlyNames(std::string_view text) {
+    if (text.empty()) {
+        return true;
+    }
+    if (text.front() == '.' || text.front() == '/' || text.back() == '/') {
+        return false;
+    }
+    for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+        if (text[at] == '/' && (text[at + 1] == '/' || text[at + 1] == '.')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 JoinedText::JoinedText(const Path& base) {
@@ -51,47 +88,6 @@ void JoinedText::Reset(const Path& base) {
         }
     }
 }
-
-namespace {
-
-// Where the last segment of a text form starts: after the last "/" past the root, since every
-// such "/" separates two segments.
-std::size_t LastSegment(const char* data, std::size_t size, std::size_t root) {
-    while (size > root && data[size - 1] != '/') {
-        --size;
-    }
-    return size;
-}
-
-// The length of the text form without its last segment and the "/" before it, never the root.
-std::size_t WithoutLastSegment(const char* data, std::size_t size, std::size_t root) {
-    const std::size_t last = LastSegment(data, size, root);
-    return std::max(root, last == 0 ? 0 : last - 1);
-}
-
-bool EndsWithUp(const char* data, std::size_t size, std::size_t root) {
-    const std::size_t last = LastSegment(data, size, root);
-    return size - last == 2 && data[last] == '.' && data[last + 1] == '.';
-}
-
-// Whether the pieces of a text are all names: none empty (no doubled or final "/"), none "."
-// or ".." (none starts with "." at all, to keep the test short).
-bool OnlyNames(std::string_view text) {
-    if (text.empty()) {
-        return true;
-    }
-    if (text.front() == '.' || text.front() == '/' || text.back() == '/') {
-        return false;
-    }
-    for (std::size_t at = 1; at + 1 < text.size(); ++at) {
-        if (text[at] == '/' && (text[at + 1] == '/' || text[at + 1] == '.')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool JoinedText::Write(std::string_view text, std::string& out) const {
     if (!plain_ || !Path::forbiddenChars.empty() || text.empty() || text.front() == '/') {
