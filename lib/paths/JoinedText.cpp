@@ -54,7 +54,8 @@ JoinedText::JoinedText(const Path& base) {
 
 void JoinedText::Reset(const Path& base) {
     root_ = base.IsAbsolute() ? 1 : 0;
-    climbs_ = root_;
+    climbs_ = 0;
+    ends_.clear();
     plain_ = std::all_of(base.pathSegments.begin(), base.pathSegments.end(),
                          [](const PathSegment& segment) { return segment.IsPlain(); });
     if (!plain_) {
@@ -74,17 +75,17 @@ void JoinedText::Reset(const Path& base) {
     }
     for (std::size_t at = 0; at < base.Size(); ++at) {
         const std::string& name = base[at].name;
-        const bool leading = climbs_ == length;
         if (at > 0) {
             data[length++] = '/';
         }
         std::memcpy(data + length, name.data(), name.size());
         length += name.size();
+        ends_.push_back(length);
         if (root_ == 0 && name.size() == 2 && name[0] == '.' && name[1] == '.') {
             // Parsing puts ".." only before the names of a relative path; a base edited
             // otherwise is left to the path.
-            plain_ = plain_ && leading;
-            climbs_ = length;
+            plain_ = plain_ && climbs_ == at;
+            climbs_ = at + 1;
         }
     }
 }
@@ -100,7 +101,7 @@ bool JoinedText::WriteClimbAndNames(std::string_view text, std::string& out) con
     // Nearly every include climbs out of the folder and names a path below: the leading "."
     // and ".." pieces only drop segments of the base, and the names after them are copied
     // as they are.
-    std::size_t keep = base_.size();
+    std::size_t kept = ends_.size();
     std::size_t begin = 0;
     while (begin < text.size() && text[begin] == '.') {
         const std::string_view rest = text.substr(begin);
@@ -111,8 +112,8 @@ bool JoinedText::WriteClimbAndNames(std::string_view text, std::string& out) con
         if (rest[1] != '.' || (rest.size() > 2 && rest[2] != '/')) {
             break;
         }
-        if (keep > climbs_) {
-            keep = WithoutLastSegment(base_.data(), keep, root_);
+        if (kept > climbs_) {
+            --kept;
         } else if (root_ == 0) {
             return false;  // climbing above a relative base keeps ".." segments
         }
@@ -122,6 +123,7 @@ bool JoinedText::WriteClimbAndNames(std::string_view text, std::string& out) con
     if (!OnlyNames(names)) {
         return false;
     }
+    const std::size_t keep = kept > 0 ? ends_[kept - 1] : root_;
     const std::size_t slash = keep > root_ && !names.empty() ? 1 : 0;
     const std::size_t size = keep + slash + names.size();
     if (size == 0) {

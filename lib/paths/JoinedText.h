@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Path.h"
 
@@ -37,8 +38,10 @@ private:
     std::string base_;
     // The length of the part ".." never removes: the "/" of an absolute base.
     std::size_t root_ = 0;
-    // The length of the part ".." removes nothing of: the root, or the leading ".." segments
-    // of a relative base.
+    // Where each of the base's segments ends in its text form, so that ".." drops one
+    // without a search.
+    std::vector<std::size_t> ends_;
+    // How many leading segments of a relative base are "..", which ".." does not drop.
     std::size_t climbs_ = 0;
     // Whether every segment is plain, so that the text form's slashes are exactly the
     // segment bounds.
