@@ -34,6 +34,18 @@ void BM_JoinInclude(benchmark::State& state) {
 }
 BENCHMARK(BM_JoinInclude);
 
+// The same join as the loader makes it for an include of a file already loaded: the text
+// form alone, into a reused string.
+void BM_JoinIncludeText(benchmark::State& state) {
+    const Waypath::JoinedText directory(Waypath::Path(kIncluderText).Parent());
+    std::string text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(directory.Write("../../core/memory/arena.h", text));
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_JoinIncludeText);
+
 void BM_HashLookup(benchmark::State& state) {
     std::unordered_set<Waypath::Path, Waypath::PathHasher> paths;
     for (int i = 0; i < 1000; ++i) {

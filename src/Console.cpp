@@ -123,21 +123,19 @@ void Console::Progress(std::string_view literal) {
 
 void Console::Progress(std::string_view literal, const std::string& name) {
     if (!quiet) {
-        std::cout << literal << name << '\n' << std::flush;
+        // Made whole and written at once: two lines per file loaded, and writing the pieces to
+        // the stream one by one cost more than the rest of the line's work.
+        std::string line;
+        line.reserve(literal.size() + name.size() + 1);
+        line.append(literal).append(name).push_back('\n');
+        std::cout.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
         NoteOutputFailure();
     }
 }
 
 void Console::Progress(std::string_view literal, const Waypath::Path& path) {
     if (!quiet) {
-        // Made whole and written at once: a line per file loaded, and writing the path to the
-        // stream segment by segment cost more than the rest of the line's work.
-        std::string line;
-        const std::string name = path.ToString();
-        line.reserve(literal.size() + name.size() + 1);
-        line.append(literal).append(name).push_back('\n');
-        std::cout.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
-        NoteOutputFailure();
+        Progress(literal, path.ToString());
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     // Quiet drops the progress lines; results, warnings and failures still appear.
     static void SetQuiet(bool quiet);
+    // Whether progress lines are dropped, so that a caller can skip the work of naming one.
+    static bool Quiet() { return quiet; }
 
     static void Progress(std::string_view literal);
     static void Progress(std::string_view literal, const std::string& name);

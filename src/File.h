@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileText.h"
@@ -17,8 +18,8 @@ enum FILE_TYPE : std::int32_t { UNDEFINED = 0, HEADER = 1, SOURCE = 2, INLINE = 
 class File {
 public:
     // Built from the path it is loaded by; its directory is that path's parent.
-    File(const Waypath::Path& loadPath, FILE_TYPE kind)
-        : path(loadPath), directory(loadPath.Parent()), type(kind) {}
+    File(Waypath::Path loadPath, FILE_TYPE kind)
+        : path(std::move(loadPath)), directory(path.Parent()), type(kind) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     // Records are deleted through File pointers whatever their kind.

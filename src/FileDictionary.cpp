@@ -4,33 +4,48 @@
 
 #include "HeapPages.h"
 
+namespace {
+
+bool StartsWithUp(std::string_view text) {
+    return text.size() >= 2 && text[0] == '.' && text[1] == '.';
+}
+
+}  // namespace
+
 FileDictionary::FileDictionary(std::string workingDirectory)
     : workingDirectory_(std::move(workingDirectory)) {}
 
 std::string FileDictionary::IdentityOf(const Waypath::Path& path) const {
     std::string text = path.ToString();
-    if (workingDirectory_.empty()) {
-        return text;
-    }
+    MakeIdentity(text, path.IsAbsolute());
+    return text;
+}
+
+bool FileDictionary::IsOwnIdentity(std::string_view text, bool absolute) const {
     // A relative text form is normalised, so ".." can stand only at its start; any other
     // relative path lies below the working directory as it is written.
-    if (!path.IsAbsolute()) {
-        if (text.compare(0, 2, "..") != 0) {
-            return text;
-        }
+    return workingDirectory_.empty() || (!absolute && !StartsWithUp(text));
+}
+
+void FileDictionary::MakeIdentity(std::string& text, bool absolute) const {
+    if (IsOwnIdentity(text, absolute)) {
+        return;
+    }
+    // A relative path that climbs out of the working directory may come back into it.
+    if (!absolute) {
         text = (Waypath::Path(workingDirectory_) + text).ToString();
     }
     // An absolute path below the working directory is known by its relative form, which
     // keeps the keys short; any other by its absolute form.
     if (text == workingDirectory_) {
-        return ".";
+        text.assign(".");
+        return;
     }
     const std::size_t prefix = workingDirectory_.size() + (workingDirectory_.back() == '/' ? 0 : 1);
     if (text.size() > prefix && text.compare(0, workingDirectory_.size(), workingDirectory_) == 0 &&
         text[prefix - 1] == '/') {
-        return text.substr(prefix);
+        text.erase(0, prefix);
     }
-    return text;
 }
 
 std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
@@ -40,21 +55,27 @@ std::string FileDictionary::AbsoluteFormOf(const Waypath::Path& path) const {
     return (Waypath::Path(workingDirectory_) + path.ToString()).ToString();
 }
 
-FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::string identity,
+bool FileDictionary::IsOwnIdentity(const Waypath::Path& path) const {
+    return workingDirectory_.empty() ||
+           (!path.IsAbsolute() &&
+            (path.Size() == 0 || (path[0].IsPlain() && !StartsWithUp(path[0].name))));
+}
+
+FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string identity,
                                               FILE_TYPE type) {
     File* file = nullptr;
     if (type == HEADER) {
-        auto* header = new HeaderFile(path);
+        auto* header = new HeaderFile(std::move(path));
         files_.emplace_back(header);
         headerFiles_.push_back(header);
         file = header;
     } else if (type == SOURCE) {
-        auto* source = new SourceFile(path);
+        auto* source = new SourceFile(std::move(path));
         files_.emplace_back(source);
         sourceFiles_.push_back(source);
         file = source;
     } else {
-        file = files_.emplace_back(new InlineFile(path)).get();
+        file = files_.emplace_back(new InlineFile(std::move(path))).get();
     }
     file->identity = std::move(identity);
     filesByPath_.Insert(file);
@@ -62,8 +83,11 @@ FileDictionary::Read FileDictionary::ReadFile(const Waypath::Path& path, std::st
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
+    std::string text;
+    const std::string& name =
+        IsOwnIdentity(file->path) ? file->identity : (text = file->path.ToString());
     read.result =
-        FileText::Load(path.ToString(), file->text, read.error,
+        FileText::Load(name, file->text, read.error,
                        type != INLINE ? std::exchange(spareText_, TextBuffer()) : TextBuffer());
     return read;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "File.h"
@@ -29,6 +30,14 @@ public:
     // relative to the working directory when it lies below it (so "a.h", "./a.h" and
     // "CWD/a.h" give "a.h").
     std::string IdentityOf(const Waypath::Path& path) const;
+    // Turns the text form of a path, absolute or not, into that identity in place: the
+    // loader finds the record an include leads to from the joined text alone.
+    void MakeIdentity(std::string& text, bool absolute) const;
+    // Whether MakeIdentity leaves the text form as it is: a relative path below the working
+    // directory, the common case.
+    bool IsOwnIdentity(std::string_view text, bool absolute) const;
+    // The same for a path, without its text form.
+    bool IsOwnIdentity(const Waypath::Path& path) const;
     // The same path in absolute lexical form.
     std::string AbsoluteFormOf(const Waypath::Path& path) const;
 
@@ -39,7 +48,8 @@ public:
         FileReader::Result result = FileReader::Result::OK;
         int error = 0;
     };
-    Read ReadFile(const Waypath::Path& path, std::string identity, FILE_TYPE type);
+    // `identity` is IdentityOf(path), worked out by the caller, which looked the file up by it.
+    Read ReadFile(Waypath::Path path, std::string identity, FILE_TYPE type);
     // Lets go of a source's or a header's text once its block is written out, with what the
     // scan says about the text's bytes (the kept runs, the names the include lines give); the
     // next source or header is read into its buffer. (Inline texts are kept for the blocks

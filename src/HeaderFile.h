@@ -1,8 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include "File.h"
 
 class HeaderFile : public File {
 public:
-    explicit HeaderFile(const Waypath::Path& loadPath) : File(loadPath, HEADER) {}
+    explicit HeaderFile(Waypath::Path loadPath) : File(std::move(loadPath), HEADER) {}
 };

@@ -63,6 +63,20 @@ Waypath::Path IncludeSearch::Resolve(const Waypath::Path& directory,
     return lexical;
 }
 
+bool IncludeSearch::ResolvedText(const Waypath::JoinedText& directory, std::string_view includeText,
+                                 std::string& out) const {
+    if (!folders_.empty()) {
+        return false;
+    }
+    // The join refuses a text with a run of slashes; only then is it collapsed.
+    if (directory.Write(includeText, out)) {
+        return true;
+    }
+    std::string storage;
+    const std::string_view text = WithoutSlashRuns(includeText, storage);
+    return text.size() != includeText.size() && directory.Write(text, out);
+}
+
 std::optional<Waypath::Path> IncludeSearch::FindInFolders(std::string_view includeText) const {
     std::string storage;
     const std::string_view text = WithoutSlashRuns(includeText, storage);

@@ -24,6 +24,12 @@ public:
                                    const FileDictionary& files);
 
     Waypath::Path Resolve(const Waypath::Path& directory, std::string_view includeText) const;
+    // The text form of Resolve(directory, includeText), into `out`, from `directory`'s text
+    // joins, where that needs neither the file system (no search folders) nor the path
+    // itself; false otherwise. Most include lines need no more: the file they name is
+    // loaded already, and its identity comes from this text.
+    bool ResolvedText(const Waypath::JoinedText& directory, std::string_view includeText,
+                      std::string& out) const;
     // The first search folder that holds a file of this name, joined with it; nothing when
     // none does (angle includes are looked for only there).
     std::optional<Waypath::Path> FindInFolders(std::string_view includeText) const;

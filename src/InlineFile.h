@@ -1,8 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include "File.h"
 
 class InlineFile : public File {
 public:
-    explicit InlineFile(const Waypath::Path& loadPath) : File(loadPath, INLINE) {}
+    explicit InlineFile(Waypath::Path loadPath) : File(std::move(loadPath), INLINE) {}
 };

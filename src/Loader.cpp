@@ -82,12 +82,18 @@ Loader::Loader(const Options& options, std::string workingDirectory)
 LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* stream) {
     stream_ = stream != nullptr && stream->On() ? stream : nullptr;
     for (const std::string& input : inputs) {
-        const Waypath::Path path(StringTools::CollapseSlashes(input));
-        if (const File* loaded = result_.files.FindIdentity(result_.files.IdentityOf(path))) {
+        const bool slashRun =
+            std::adjacent_find(input.begin(), input.end(), [](char left, char right) {
+                return left == '/' && right == '/';
+            }) != input.end();
+        std::string collapsed;
+        Waypath::Path path(slashRun ? (collapsed = StringTools::CollapseSlashes(input)) : input);
+        std::string identity = result_.files.IdentityOf(path);
+        if (const File* loaded = result_.files.FindIdentity(identity)) {
             NoteNamedInput(*loaded);
             continue;
         }
-        if (std::optional<Fatal> fatal = LoadInput(path)) {
+        if (std::optional<Fatal> fatal = LoadInput(std::move(path), std::move(identity))) {
             return std::move(*fatal);
         }
         // Loading is depth first, so every source loaded so far is loaded completely now.
@@ -121,7 +127,7 @@ void Loader::NoteUnmatchedPatterns() {
     }
 }
 
-std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
+std::optional<Fatal> Loader::LoadInput(Waypath::Path path, std::string identity) {
     // An inline file's text belongs where it is included; on its own it has no place. (A file
     // that only an --inline pattern names is merged by its extension, as a --keep one is.)
     if (extensions_.IsInlineExtension(path.GetExtension())) {
@@ -130,7 +136,7 @@ std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
             .AddLine("Fail! Name the file that includes it instead.");
     }
     std::variant<Created, Fatal> read =
-        Read(path, result_.files.IdentityOf(path), std::nullopt, nullptr, 0);
+        Read(std::move(path), std::move(identity), std::nullopt, nullptr, 0);
     if (auto* fatal = std::get_if<Fatal>(&read)) {
         return std::move(*fatal);
     }
@@ -139,22 +145,34 @@ std::optional<Fatal> Loader::LoadInput(const Waypath::Path& path) {
         Closed(*created.file);
         return std::nullopt;
     }
-    return WalkIncludes(Parse(*created.file));
+    return WalkIncludes(*created.file);
 }
 
-std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std::string identity,
+void Loader::Progress(std::string_view literal, const Waypath::Path& path,
+                      const std::string& identity) const {
+    // The path's text form is at hand as the identity of a path below the working directory.
+    if (Console::Quiet()) {
+        return;
+    }
+    if (result_.files.IsOwnIdentity(path)) {
+        Console::Progress(literal, identity);
+    } else {
+        Console::Progress(literal, path);
+    }
+}
+
+std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::string identity,
                                                   std::optional<FILE_TYPE> asType,
                                                   const File* includer, std::size_t includeLine) {
-    Console::Progress("Reading file: ", path);
+    Progress("Reading file: ", path, identity);
     FILE_TYPE type = INLINE;
     if (asType) {
         type = *asType;
     } else {
-        const std::string extension = path.GetExtension();
-        if (extensions_.IsHeaderExtension(extension)) {
+        const ExtensionKind& kind = KindOf(path.GetExtension());
+        if (kind.header) {
             type = HEADER;
-        } else if (extensions_.IsSourceExtension(extension) ||
-                   (includer == nullptr && IsFolder(path))) {
+        } else if (kind.source || (includer == nullptr && IsFolder(path))) {
             type = SOURCE;
         } else {
             unknown_ = UnknownFile{path, includer != nullptr ? includer->path.ToString() : "",
@@ -162,13 +180,14 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
             return UnknownExtension(path);
         }
     }
-    const FileDictionary::Read read = result_.files.ReadFile(path, std::move(identity), type);
+    const FileDictionary::Read read =
+        result_.files.ReadFile(std::move(path), std::move(identity), type);
     if (read.result == FileReader::Result::OK) {
         return Created{read.file, true};
     }
     ReadFailure failure;
     failure.kind = includer == nullptr ? ReadFailure::Kind::INPUT : ReadFailure::Kind::INCLUDE;
-    failure.path = path.ToString();
+    failure.path = read.file->path.ToString();
     failure.error = read.error;
     failure.cannotOpen = read.result == FileReader::Result::CANNOT_OPEN;
     failure.record = read.file;
@@ -177,6 +196,18 @@ std::variant<Loader::Created, Fatal> Loader::Read(const Waypath::Path& path, std
     Console::FailLines(failure.Lines());
     result_.failures.push_back(std::move(failure));
     return Created{read.file, false};
+}
+
+const Loader::ExtensionKind& Loader::KindOf(std::string extension) {
+    for (const ExtensionKind& kind : extensionKinds_) {
+        if (kind.extension == extension) {
+            return kind;
+        }
+    }
+    const bool header = extensions_.IsHeaderExtension(extension);
+    const bool source = extensions_.IsSourceExtension(extension);
+    extensionKinds_.push_back({std::move(extension), header, source});
+    return extensionKinds_.back();
 }
 
 bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,
@@ -196,6 +227,11 @@ bool Loader::Matches(const PathPatterns& patterns, std::vector<bool>& matched,
 
 std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& include) {
     std::optional<Waypath::Path> path;
+    if (!include.angle && keepPatterns_.Empty()) {
+        // Followed or inlined: nothing but the identity is needed before the walk reaches it.
+        include.action = IncludeAction::FOLLOWED;
+        return Target{};
+    }
     if (!include.angle) {
         path = search_.Resolve(file.directory, include.name);
     } else if (angleIncludes_) {
@@ -206,10 +242,10 @@ std::optional<Loader::Target> Loader::Resolve(const File& file, IncludeRecord& i
         return std::nullopt;
     }
     std::string identity = result_.files.IdentityOf(*path);
-    Target target{std::move(*path), std::move(identity)};
-    if (Matches(keepPatterns_, keepMatched_, target.path, target.identity)) {
+    Target target{std::move(path), std::move(identity)};
+    if (Matches(keepPatterns_, keepMatched_, *target.path, target.identity)) {
         // An --inline pattern that names the file too is not a typo: --keep won.
-        Matches(inlinePatterns_, inlineOverruled_, target.path, target.identity);
+        Matches(inlinePatterns_, inlineOverruled_, *target.path, target.identity);
         include.action = IncludeAction::KEPT;
         return std::nullopt;
     }
@@ -225,20 +261,55 @@ void Loader::Closed(File& file) {
     }
 }
 
-Loader::Walk Loader::Parse(File& file) {
-    Console::Progress("Parsing file ", file.path);
+const std::string& Loader::Locate(const Walk& walk, const IncludeRecord& include, Target& target,
+                                  bool& inlineExtension) {
+    if (target.path) {
+        inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
+        return target.identity;
+    }
+    if (!search_.ResolvedText(walk.folder, include.name, joined_)) {
+        target.path = search_.Resolve(walk.file->directory, include.name);
+        target.identity = result_.files.IdentityOf(*target.path);
+        inlineExtension = extensions_.IsInlineExtension(target.path->GetExtension());
+        return target.identity;
+    }
+    inlineExtension = !extensions_.extensionsInline.empty() &&
+                      extensions_.IsInlineExtension(std::string(Waypath::ExtensionOfText(joined_)));
+    if (result_.files.IsOwnIdentity(joined_, walk.folder.Absolute())) {
+        return joined_;
+    }
+    identity_.assign(joined_);
+    result_.files.MakeIdentity(identity_, walk.folder.Absolute());
+    return identity_;
+}
+
+Waypath::Path& Loader::PathOf(const File& includer, const IncludeRecord& include,
+                              Target& target) const {
+    // Made from the joined text that Locate left: a text form parses back to its path,
+    // except "." (the working directory) and the joins of a folder that is no valid path.
+    if (!target.path) {
+        target.path = joined_ != "." && includer.directory.Good()
+                          ? Waypath::Path(joined_)
+                          : search_.Resolve(includer.directory, include.name);
+    }
+    return *target.path;
+}
+
+void Loader::Parse(File& file, Walk& walk) {
+    Progress("Parsing file ", file.path, file.identity);
     if (stream_ != nullptr) {
         stream_->Opened(file);
     }
-    Walk walk;
     walk.file = &file;
+    walk.next = 0;
+    walk.targets.clear();
+    walk.folder.Reset(file.directory);
     file.scan = LineScanner::Scan(file.text.View(), scanOptions_);
     walk.targets.reserve(std::max(kTypicalIncludes, file.scan.includes.size()));
     for (IncludeRecord& include : file.scan.includes) {
         walk.targets.push_back(Resolve(file, include));
     }
     KeptLayout::Settle(file.text.View(), file.scan, linePoints_);
-    return walk;
 }
 
 namespace {
@@ -269,17 +340,23 @@ Fatal IncludeCycle(const std::vector<const File*>& open, const File& reached) {
 
 }  // namespace
 
-std::optional<Fatal> Loader::WalkIncludes(Walk first) {
+std::optional<Fatal> Loader::WalkIncludes(File& first) {
     // Loading is depth first: a newly found include is read and parsed before the next
     // include of its includer. The waiting walks live on an explicit stack rather than the
     // call stack, so that include chains of any depth load without exhausting it.
-    std::vector<Walk> walks;
-    walks.push_back(std::move(first));
-    while (!walks.empty()) {
-        Walk& walk = walks.back();
+    std::size_t open = 0;
+    const auto push = [this, &open](File& file) {
+        if (open == walks_.size()) {
+            walks_.emplace_back();
+        }
+        Parse(file, walks_[open++]);
+    };
+    push(first);
+    while (open > 0) {
+        Walk& walk = walks_[open - 1];
         if (walk.next == walk.targets.size()) {
             File& loaded = *walk.file;
-            walks.pop_back();
+            --open;
             Closed(loaded);
             continue;
         }
@@ -289,43 +366,48 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         }
         File& includer = *walk.file;
         IncludeRecord& include = includer.scan.includes[index];
-        const Target target = std::move(*walk.targets[index]);
-        File* included = result_.files.FindIdentity(target.identity);
-        const bool named = Matches(inlinePatterns_, inlineMatched_, target.path, target.identity);
-        const bool asInline = named || extensions_.IsInlineExtension(target.path.GetExtension());
+        Target& target = *walk.targets[index];
+        bool inlineExtension = false;
+        const std::string& identity = Locate(walk, include, target, inlineExtension);
+        File* included = result_.files.FindIdentity(identity);
+        const bool named =
+            !inlinePatterns_.Empty() &&
+            Matches(inlinePatterns_, inlineMatched_, PathOf(includer, include, target), identity);
+        const bool asInline = named || inlineExtension;
 
         if (asInline && (included == nullptr || included->type == INLINE)) {
             include.action = IncludeAction::INLINED;
             if (included != nullptr) {
-                const auto expanding =
-                    std::find_if(walks.begin(), walks.end(),
-                                 [included](const Walk& open) { return open.file == included; });
+                const auto walks = walks_.begin();
+                const auto expanding = std::find_if(
+                    walks, walks + open,
+                    [included](const Walk& waiting) { return waiting.file == included; });
                 // A header reached from a guarded inline file's text that includes the file
                 // again has its own place in the merge, where the text is expanded once more
                 // and its #ifndef guard keeps it out as the preprocessor's would ("#pragma
                 // once" is dropped from the text, so it keeps nothing out). Without such a
                 // guard, or through inline files alone, it is a cycle.
                 const bool throughHeader =
-                    expanding != walks.end() &&
-                    std::any_of(expanding + 1, walks.end(),
-                                [](const Walk& open) { return open.file->type != INLINE; }) &&
+                    expanding != walks + open &&
+                    std::any_of(expanding + 1, walks + open,
+                                [](const Walk& waiting) { return waiting.file->type != INLINE; }) &&
                     CodeFacts(included->text.View()).GuardDefineLine() != 0;
-                if (expanding != walks.end() && !throughHeader) {
-                    std::vector<const File*> open;
-                    for (const Walk& waiting : walks) {
-                        open.push_back(waiting.file);
+                if (expanding != walks + open && !throughHeader) {
+                    std::vector<const File*> files;
+                    for (auto waiting = walks; waiting != walks + open; ++waiting) {
+                        files.push_back(waiting->file);
                     }
-                    return IncludeCycle(open, *included);
+                    return IncludeCycle(files, *included);
                 }
                 include.file = included;
                 continue;
             }
-            std::variant<Created, Fatal> read =
-                Read(target.path, target.identity, INLINE, &includer, include.rawLine);
+            std::variant<Created, Fatal> read = Read(std::move(PathOf(includer, include, target)),
+                                                     identity, INLINE, &includer, include.rawLine);
             const Created created = std::get<Created>(read);
             include.file = created.file;
             if (created.readable) {
-                walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+                push(*created.file);  // `walk` and `include` are stale now
             } else {
                 Closed(*created.file);
             }
@@ -338,7 +420,8 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
             continue;
         }
         std::variant<Created, Fatal> read =
-            Read(target.path, target.identity, std::nullopt, &includer, include.rawLine);
+            Read(std::move(PathOf(includer, include, target)), identity, std::nullopt, &includer,
+                 include.rawLine);
         if (auto* fatal = std::get_if<Fatal>(&read)) {
             return std::move(*fatal);
         }
@@ -346,7 +429,7 @@ std::optional<Fatal> Loader::WalkIncludes(Walk first) {
         // A file that could not be read has its record too (merged empty).
         include.file = created.file;
         if (created.readable) {
-            walks.push_back(Parse(*created.file));  // `walk` and `include` are stale now
+            push(*created.file);  // `walk` and `include` are stale now
         } else {
             Closed(*created.file);
         }

@@ -42,9 +42,12 @@ public:
     const std::optional<UnknownFile>& Unknown() const { return unknown_; }
 
 private:
-    // Where an include leads, and the identity of that file, worked out once.
+    // Where an include leads, and the identity of that file. A quoted include that no --keep
+    // pattern needs to see is left empty until the walk reaches it: its identity then comes
+    // from the text join alone, and the path is made only for a record to create or a
+    // pattern to match.
     struct Target {
-        Waypath::Path path;
+        std::optional<Waypath::Path> path;
         std::string identity;
     };
     // The include walk of one file, suspended while the files it reaches are loaded.
@@ -53,16 +56,24 @@ private:
         // For each include line, where it leads when it is followed or inlined.
         std::vector<std::optional<Target>> targets;
         std::size_t next = 0;
+        // The file's folder, joined with the names its quoted includes give.
+        Waypath::JoinedText folder;
     };
 
-    std::optional<Fatal> LoadInput(const Waypath::Path& path);
-    // Loads the files a parsed file reaches, depth first.
-    std::optional<Fatal> WalkIncludes(Walk first);
-    // Prints "Parsing file ", scans the text and decides each include line.
-    Walk Parse(File& file);
+    std::optional<Fatal> LoadInput(Waypath::Path path, std::string identity);
+    // Parses the file and loads the files it reaches, depth first.
+    std::optional<Fatal> WalkIncludes(File& first);
+    // Prints "Parsing file ", scans the text and decides each include line, into `walk`.
+    void Parse(File& file, Walk& walk);
     // The file and everything it reaches are loaded: the stream, when on, may write it.
     void Closed(File& file);
     std::optional<Target> Resolve(const File& file, IncludeRecord& include);
+    // The identity of the file a followed include leads to, as the walk reaches it, and
+    // whether its extension is an inline one. A target left empty is joined as text; its
+    // path is made by PathOf, only when a record is created or a pattern looks at it.
+    const std::string& Locate(const Walk& walk, const IncludeRecord& include, Target& target,
+                              bool& inlineExtension);
+    Waypath::Path& PathOf(const File& includer, const IncludeRecord& include, Target& target) const;
     // Notes in `matched` which of the patterns matched.
     bool Matches(const PathPatterns& patterns, std::vector<bool>& matched,
                  const Waypath::Path& path, const std::string& identity) const;
@@ -74,9 +85,19 @@ private:
         File* file = nullptr;
         bool readable = false;
     };
+    // A "Reading file: " or "Parsing file " line naming the path, whose identity is given.
+    void Progress(std::string_view literal, const Waypath::Path& path,
+                  const std::string& identity) const;
+    // What the lists say of an extension as written, asked of them once for each one met.
+    struct ExtensionKind {
+        std::string extension;
+        bool header = false;
+        bool source = false;
+    };
+    const ExtensionKind& KindOf(std::string extension);
     // Creates the record and reads the text, classified by its extension unless `asType`
     // says. A file that cannot be read is reported and noted, and its record stays, empty.
-    std::variant<Created, Fatal> Read(const Waypath::Path& path, std::string identity,
+    std::variant<Created, Fatal> Read(Waypath::Path path, std::string identity,
                                       std::optional<FILE_TYPE> asType, const File* includer,
                                       std::size_t includeLine);
 
@@ -98,4 +119,13 @@ private:
     std::optional<UnknownFile> unknown_;
     // The stream of the load under way, when it is on.
     SourceStream* stream_ = nullptr;
+    // The joined text of the walk's include and, where it differs, the identity of the file it
+    // leads to, reused from include to include.
+    std::string joined_;
+    std::string identity_;
+    // The walks of the files being loaded, from the input on, and room for more: a walk is
+    // made again in the memory of one that ended.
+    std::vector<Walk> walks_;
+    // Few: a code base uses a handful of extensions, in one letter case or two.
+    std::vector<ExtensionKind> extensionKinds_;
 };

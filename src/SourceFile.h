@@ -1,8 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include "File.h"
 
 class SourceFile : public File {
 public:
-    explicit SourceFile(const Waypath::Path& loadPath) : File(loadPath, SOURCE) {}
+    explicit SourceFile(Waypath::Path loadPath) : File(std::move(loadPath), SOURCE) {}
 };

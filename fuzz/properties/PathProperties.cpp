@@ -169,7 +169,19 @@ std::string CheckPathProperties(std::string_view input) {
     verdict.Expect(path.GetExtension() == Extension(model),
                    context + "extension " + Quote(path.GetExtension()));
 
-    CheckAgainstModel(verdict, path + right, Join(model, right, cwd), context + "joined text");
+    const Waypath::Path joined = path + right;
+    CheckAgainstModel(verdict, joined, Join(model, right, cwd), context + "joined text");
+    // The join worked out on text alone gives the same text form wherever it takes the join.
+    std::string joinedText;
+    if (Waypath::JoinedText(path).Write(right, joinedText)) {
+        verdict.Expect(joinedText == joined.ToString(),
+                       context + "text join gives " + Quote(joinedText));
+        verdict.Expect(Waypath::ExtensionOfText(joinedText) == joined.GetExtension(),
+                       context + "extension of the joined text");
+    } else {
+        verdict.Expect(!IsValidText(right) || right.front() == '/',
+                       context + "text join refused a relative text");
+    }
     const Waypath::Path rightPath(right);
     CheckAgainstModel(verdict, path + rightPath, Join(model, TextOf(Parse(right, cwd)), cwd),
                       context + "joined path");

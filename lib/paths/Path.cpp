@@ -67,7 +67,9 @@ private:
             first_ = chunk.front();
         }
         rejected_ = (length_ > 0 && chunk.front() == '/' && previous_ == '/') ||
-                    chunk.find("//") != std::string_view::npos;
+                    std::adjacent_find(chunk.begin(), chunk.end(), [](char left, char right) {
+                        return left == '/' && right == '/';
+                    }) != chunk.end();
         previous_ = chunk.back();
         length_ += chunk.size();
     }
@@ -164,7 +166,7 @@ void Path::ApplyPiece(std::string_view piece) {
         }
         return;
     }
-    pathSegments.emplace_back(std::string(piece));
+    pathSegments.emplace_back(piece);
 }
 
 void Path::ApplyPieces(std::string_view text) {
@@ -276,6 +278,15 @@ bool Path::operator!=(const Path& other) const {
 }
 
 Path Path::Parent() const {
+    // Every record of a loaded file keeps its folder. Where ".." drops a segment of a path
+    // whose text form needs no check, the parent is the other segments as they are.
+    if (!pathSegments.empty() && (isAbsolute || pathSegments.back().name != kUp) &&
+        forbiddenChars.empty() &&
+        std::all_of(pathSegments.begin(), pathSegments.end(),
+                    [](const PathSegment& segment) { return segment.IsPlain(); })) {
+        return Path(std::vector<PathSegment>(pathSegments.begin(), pathSegments.end() - 1), isValid,
+                    isAbsolute);
+    }
     Path parent(*this);
     parent.NavigateText(kUp);
     return parent;
@@ -331,13 +342,9 @@ Path Path::Joined(std::string_view text) const {
     // The pieces of an accepted text bring no doubled or leading "/": only segments edited in
     // place, or characters forbidden since they were parsed, can make the text form invalid
     // or change whether it is absolute, and only then is it checked again.
-    const auto plain = [](const PathSegment& segment) {
-        return !segment.name.empty() && segment.name != kCurrent &&
-               segment.name.find('/') == std::string::npos;
-    };
     if (!forbiddenChars.empty() ||
         !std::all_of(pathSegments.begin(), pathSegments.begin() + static_cast<std::ptrdiff_t>(kept),
-                     plain)) {
+                     [](const PathSegment& segment) { return segment.IsPlain(); })) {
         joined.ReEvaluate();
     }
     return joined;
