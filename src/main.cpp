@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,15 @@ int main(int argc, char** argv) {
     // Either way no destructor runs: after a failure nothing more may happen, and after a
     // run the system takes back the loaded texts faster than freeing them one by one would.
     Tool tool;
-    std::optional<Fatal> fatal = tool.Run(arguments);
+    std::optional<Fatal> fatal;
+    try {
+        fatal = tool.Run(arguments);
+    } catch (const std::bad_alloc&) {
+        // A merge whose text outgrows memory (inline files that expand one another over and
+        // over) ends as a failure does: its line, its status, and the temporaries gone with
+        // the objects that held them.
+        fatal = Fatal::Line("Fail! Out of memory!");
+    }
     // What was asked for may be printed only in part (a --list into a full disk).
     if (const int error = Console::OutputError(); !fatal && error != 0) {
         fatal = Console::OutputFailure(error);

@@ -93,6 +93,12 @@ void MakePipe(Fd& readEnd, Fd& writeEnd) {
             ChildFail("setrlimit");
         }
     }
+    if (options.memoryLimit) {
+        const rlimit limit{*options.memoryLimit, *options.memoryLimit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ChildFail("setrlimit");
+        }
+    }
     ::execv(binary, argv);
     ChildFail("execv");
 }

@@ -55,6 +55,8 @@ struct RunOptions {
     bool oneStream = false;
     // Standard output goes to /dev/full, where every write fails with ENOSPC.
     bool stdoutToFullDevice = false;
+    // RLIMIT_AS in bytes for the child: an allocation past it fails.
+    std::optional<rlim_t> memoryLimit;
 };
 
 struct RunResult {

@@ -20,9 +20,11 @@ TEST(BundledExample, MergedFilesCompileLinkAndRun) {
     ASSERT_TRUE(merge.exited && merge.status == 0) << merge.Describe() << merge.err;
     ASSERT_TRUE(e2e::Exists(dir.Join("geometry.h")));
 
+    e2e::RunOptions compiling;
+    compiling.timeout = std::chrono::milliseconds(120000);
     const e2e::RunResult compile = e2e::RunProgram(
         "/usr/bin/g++", {"-std=c++17", "-Wall", "-Werror", "-o", "geometry", "geometry.cpp"},
-        dir.Path(), {std::nullopt, std::chrono::milliseconds(120000)});
+        dir.Path(), compiling);
     ASSERT_TRUE(compile.exited && compile.status == 0) << compile.Describe() << compile.err;
 
     const e2e::RunResult program = e2e::RunProgram(dir.Join("geometry"), {}, dir.Path());

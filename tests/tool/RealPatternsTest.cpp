@@ -33,7 +33,11 @@ constexpr char kCxx[] = "/usr/bin/g++";
 constexpr char kC[] = "/usr/bin/gcc";
 
 // Compiling and linking is slower than a merge, more so on a busy machine.
-const e2e::RunOptions kCompilerRun{std::nullopt, std::chrono::milliseconds(120000)};
+const e2e::RunOptions kCompilerRun = [] {
+    e2e::RunOptions run;
+    run.timeout = std::chrono::milliseconds(120000);
+    return run;
+}();
 
 // Where a merge without the pattern's options goes wrong.
 enum class FaultStage {

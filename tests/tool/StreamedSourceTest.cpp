@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,6 +257,41 @@ TEST(StreamedSourceRandom, WritesWhatARunKeepingEveryTextWrites) {
     // About a third of the graphs merge; the others end in a cycle, a header that includes a
     // source or a file that cannot be read.
     EXPECT_GT(merged, 30u);
+}
+
+}  // namespace
+
+namespace {
+
+// Inline files that each expand the next one twice make a text of 2^40 lines: the run fails
+// with its line when memory runs out, and leaves no temporary behind.
+TEST(StreamedSourceFault, ATextThatOutgrowsMemoryEndsWithALine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit in the limit";
+#endif
+    if (std::getenv("TWOFOLD_E2E_WRAPPER") != nullptr) {
+        GTEST_SKIP() << "the wrapper's own memory does not fit in the limit";
+    }
+    std::vector<FixtureFile> files = {{"a.cpp", "#include \"i0.inl\"\nint a;\n"}};
+    for (int level = 0; level < 40; ++level) {
+        const std::string next = "i" + std::to_string(level + 1) + ".inl";
+        files.push_back({"i" + std::to_string(level) + ".inl",
+                         "#include \"" + next + "\"\n#include \"" + next + "\"\n"});
+    }
+    files.push_back({"i40.inl", "int x;\n"});
+    const TempDir dir;
+    WriteTree(dir.Path(), files);
+    RunOptions options;
+    options.memoryLimit = rlim_t{128} << 20;
+    const RunResult result = RunProgram(
+        TWOFOLD_BINARY, {"--quiet", "--file-extensions-inline", "inl", "-i", "a.cpp"}, dir.Path(),
+        options);
+    ASSERT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Fail! Out of memory!\n");
+    std::vector<std::string> left = ListFolder(dir.Path());
+    EXPECT_EQ(left.size(), files.size()) << "a temporary or an output was left";
 }
 
 }  // namespace
