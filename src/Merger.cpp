@@ -110,10 +110,16 @@ void AppendKeptText(Text& text, const File& file, bool lineDirectives) {
     kept.AppendRest(text);
 }
 
+// `shownPath`: the path's text form, when the caller has it at hand.
 template <typename Text>
-void AppendBlock(Text& text, const File& file, bool lineDirectives) {
+void AppendBlock(Text& text, const File& file, bool lineDirectives,
+                 const std::string* shownPath = nullptr) {
     text.AddOwn("\n/*** ");
-    text.AddOwn(file.path.ToString());
+    if (shownPath != nullptr) {
+        text.AddOwn(*shownPath);
+    } else {
+        text.AddOwn(file.path.ToString());
+    }
     text.AddOwn(" ***/\n\n");
     AppendKeptText(text, file, lineDirectives);
 }
@@ -488,14 +494,16 @@ void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDi
     text.AddOwn("\n");
 }
 
-void Merger::AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives) {
+void Merger::AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives,
+                               const std::string& shownPath) {
     AppendedText text(bytes);
-    AppendBlock(text, header, lineDirectives);
+    AppendBlock(text, header, lineDirectives, &shownPath);
 }
 
-void Merger::AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives) {
+void Merger::AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives,
+                               const std::string& shownPath) {
     AppendedText text(bytes);
-    AppendBlock(text, source, lineDirectives);
+    AppendBlock(text, source, lineDirectives, &shownPath);
     text.AddOwn("\n");
 }
 

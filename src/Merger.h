@@ -75,9 +75,12 @@ public:
     static void AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives);
     // One source's block: its banner, its kept text and one more line feed.
     static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
-    // The same blocks copied onto the end of `bytes`, for a block written out at once.
-    static void AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives);
-    static void AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives);
+    // The same blocks copied onto the end of `bytes`, for a block written out at once, with
+    // the path's text form given (its banner names the file by it).
+    static void AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives,
+                                  const std::string& shownPath);
+    static void AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives,
+                                  const std::string& shownPath);
     // headerInclude: the name the source's first line includes; the private headers follow it,
     // or with an isolation plan stand where it puts them.
     static void CompileSourceFile(const std::string& headerInclude, const FileDictionary& files,

@@ -82,7 +82,7 @@ void SourceStream::Take(FileDictionary& files) {
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
-        Add(source, true, buffer_, *output_);
+        Add(source, files, true, buffer_, *output_);
         if (keep.count(&source) == 0) {
             files.ReleaseText(source);
         }
@@ -100,7 +100,7 @@ void SourceStream::Closed(File& file, FileDictionary& files) {
         !headerOrder_.Close(static_cast<const HeaderFile&>(file))) {
         return;
     }
-    Add(file, false, headerBuffer_, *headerOutput_);
+    Add(file, files, false, headerBuffer_, *headerOutput_);
     // The warning on moved include lines reads the text of a file that holds one (the headers
     // such lines name are read again when needed: TextsToKeep).
     if (!HoldsLineThatMayMove(file)) {
@@ -108,12 +108,18 @@ void SourceStream::Closed(File& file, FileDictionary& files) {
     }
 }
 
-void SourceStream::Add(const File& file, bool isSource, std::string& buffer,
-                       PendingOutput& output) {
+void SourceStream::Add(const File& file, const FileDictionary& files, bool isSource,
+                       std::string& buffer, PendingOutput& output) {
+    // The banner names the file by its path's text form, which most identities are.
+    const bool ownIdentity = files.IsOwnIdentity(file.path);
+    if (!ownIdentity) {
+        pathText_ = file.path.ToString();
+    }
+    const std::string& shown = ownIdentity ? file.identity : pathText_;
     if (isSource) {
-        Merger::AppendSourceBlock(buffer, file, lineDirectives_);
+        Merger::AppendSourceBlock(buffer, file, lineDirectives_, shown);
     } else {
-        Merger::AppendHeaderBlock(buffer, file, lineDirectives_);
+        Merger::AppendHeaderBlock(buffer, file, lineDirectives_, shown);
     }
     if (buffer.size() >= kWriteBytes) {
         output.Append(buffer);

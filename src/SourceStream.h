@@ -63,7 +63,8 @@ private:
     std::unordered_set<const File*> TextsToKeep(FileDictionary& files);
 
     // Adds the file's block to `buffer`, writing the buffer to `output` once it is full.
-    void Add(const File& file, bool isSource, std::string& buffer, PendingOutput& output);
+    void Add(const File& file, const FileDictionary& files, bool isSource, std::string& buffer,
+             PendingOutput& output);
 
     bool lineDirectives_ = false;
     std::unique_ptr<PendingOutput> output_;
@@ -72,6 +73,7 @@ private:
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
     std::string headerBuffer_;
+    std::string pathText_;  // a banner's path, when it is not the file's identity
     std::size_t taken_ = 0;  // sources written so far
     RunningHeaderOrder headerOrder_;
     std::size_t filesSeen_ = 0;  // records of every kind looked at for include lines that move
