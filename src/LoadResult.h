@@ -23,4 +23,8 @@ struct LoadResult {
         bool keptInstead = false;
     };
     std::vector<UnmatchedPattern> unmatchedPatterns;
+    // In load order, the files with an include line that the merge may move in a way that
+    // breaks the compile (in braces, or after code in a header): the warning on such lines
+    // looks at these, not at every record again.
+    std::vector<const File*> filesWithLinesThatMayMove;
 };

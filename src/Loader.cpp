@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "HeaderCycle.h"
 #include "KeptLayout.h"
+#include "MovedIncludes.h"
 #include "StringTools.h"
 
 namespace {
@@ -66,7 +67,7 @@ Fatal UnknownExtension(const Waypath::Path& path) {
 
 Loader::Loader(const Options& options, std::string workingDirectory)
     : extensions_(RegisterExtensions(options)),
-      result_{FileDictionary(std::move(workingDirectory)), {}, {}},
+      result_{FileDictionary(std::move(workingDirectory)), {}, {}, {}},
       search_(IncludeSearch::OfFolders(options.includeDirs, result_.files)),
       inlinePatterns_(options.inlinePatterns),
       keepPatterns_(options.keepPatterns),
@@ -310,6 +311,12 @@ void Loader::Parse(File& file, Walk& walk) {
         walk.targets.push_back(Resolve(file, include));
     }
     KeptLayout::Settle(file.text.View(), file.scan, linePoints_);
+    const std::vector<IncludeRecord>& includes = file.scan.includes;
+    if (std::any_of(includes.begin(), includes.end(), [&file](const IncludeRecord& include) {
+            return MovedIncludes::MayBreak(file, include);
+        })) {
+        result_.filesWithLinesThatMayMove.push_back(&file);
+    }
 }
 
 namespace {

@@ -94,13 +94,12 @@ bool MovedIncludes::Breaks(const LoadResult& loaded, const File& file, std::size
                            CodeBase& code) {
     const IncludeRecord& include = file.scan.includes[index];
     // The contexts rule out almost every line before the code's facts are lexed, and before
-    // the record of the file the line leads to is looked at (a run over every include line
-    // of a large code base would otherwise visit every record once more).
-    const bool inBraces = include.context.braceDepth > 0;
-    const bool afterHeaderCode = file.type == HEADER && include.context.afterCode;
-    if (!inBraces && !afterHeaderCode) {
+    // the record of the file the line leads to is looked at.
+    if (!MayBreak(file, include)) {
         return false;
     }
+    const bool inBraces = include.context.braceDepth > 0;
+    const bool afterHeaderCode = file.type == HEADER && include.context.afterCode;
     // An empty header (one that could not be read, say) moves no text.
     if (include.action != IncludeAction::FOLLOWED || include.file == nullptr ||
         include.file->type != HEADER || include.file->text.View().empty()) {
@@ -113,10 +112,14 @@ bool MovedIncludes::Breaks(const LoadResult& loaded, const File& file, std::size
            !UsedDeclaration(code, file, include.rawLine, *include.file).empty();
 }
 
+bool MovedIncludes::MayBreak(const File& file, const IncludeRecord& include) {
+    return include.context.braceDepth > 0 || (file.type == HEADER && include.context.afterCode);
+}
+
 void MovedIncludes::WarnBreaking(const LoadResult& loaded, CodeBase& code) {
     std::size_t count = 0;
     std::string first;
-    for (const auto& file : loaded.files.GetAllFiles()) {
+    for (const File* file : loaded.filesWithLinesThatMayMove) {
         for (std::size_t index = 0; index < file->scan.includes.size(); ++index) {
             if (Breaks(loaded, *file, index, code) && count++ == 0) {
                 first = file->path.ToString() + ":" +

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "CodeBase.h"
+#include "LineScanner.h"
 
 class File;
 
@@ -40,13 +41,17 @@ public:
     // moves the file past (the one fix covers them all).
     static void Warn(const File& file, CodeBase& code);
 
+    // Whether the line's context alone leaves it a candidate for Breaks: it stands in braces,
+    // or after code in a header. Known as soon as the file is scanned.
+    static bool MayBreak(const File& file, const IncludeRecord& include);
     // Whether include line `index` of `file` moves in a way known to break the compile: out
     // of braces, or above code of a header that declares what the moved file uses. It needs
     // only the afterCode and braceDepth of the include contexts.
     static bool Breaks(const LoadResult& loaded, const File& file, std::size_t index,
                        CodeBase& code);
     // Without --warn-moved: one warning line on standard error that counts the include lines
-    // that break so and names the first, in load order; nothing when there are none.
+    // that break so and names the first, in load order; nothing when there are none. Only the
+    // files the loader listed as holding a candidate line are looked at.
     static void WarnBreaking(const LoadResult& loaded, CodeBase& code);
     // A name that `header` declares above `line`, which `moved` uses and does not declare
     // itself; empty when there is none.

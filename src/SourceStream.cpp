@@ -7,19 +7,18 @@
 
 #include "MergedText.h"
 #include "Merger.h"
+#include "MovedIncludes.h"
 
 namespace {
 
 // The warning on include lines that the merge moves (given on every run) lexes, after
 // loading, each file that holds an include line inside braces or, in a header, after code,
 // and the header that line names. Such lines are rare, so those files keep their texts.
-bool MayMove(const File& file, const IncludeRecord& include) {
-    return include.context.braceDepth > 0 || (file.type == HEADER && include.context.afterCode);
-}
-
 bool HoldsLineThatMayMove(const File& file) {
     return std::any_of(file.scan.includes.begin(), file.scan.includes.end(),
-                       [&file](const IncludeRecord& include) { return MayMove(file, include); });
+                       [&file](const IncludeRecord& include) {
+                           return MovedIncludes::MayBreak(file, include);
+                       });
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files)
     for (; filesSeen_ < all.size(); ++filesSeen_) {
         const File& file = *all[filesSeen_];
         for (const IncludeRecord& include : file.scan.includes) {
-            if (!MayMove(file, include)) {
+            if (!MovedIncludes::MayBreak(file, include)) {
                 continue;
             }
             keep.insert(&file);
