@@ -122,15 +122,26 @@ void Console::Progress(std::string_view literal) {
 }
 
 void Console::Progress(std::string_view literal, const std::string& name) {
-    if (!quiet) {
-        // Made whole and written at once: two lines per file loaded, and writing the pieces to
-        // the stream one by one cost more than the rest of the line's work.
-        std::string line;
-        line.reserve(literal.size() + name.size() + 1);
-        line.append(literal).append(name).push_back('\n');
-        std::cout.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
-        NoteOutputFailure();
+    if (quiet) {
+        return;
     }
+    // Two lines per file loaded: each is put together in place, without an allocation, and
+    // written at once (writing the pieces to the stream one by one cost more than the rest of
+    // the line's work).
+    constexpr std::size_t kRoom = 512;
+    char room[kRoom];
+    std::string longLine;
+    const std::size_t size = literal.size() + name.size() + 1;
+    char* line = room;
+    if (size > kRoom) {
+        longLine.resize(size);
+        line = longLine.data();
+    }
+    std::memcpy(line, literal.data(), literal.size());
+    std::memcpy(line + literal.size(), name.data(), name.size());
+    line[size - 1] = '\n';
+    std::cout.write(line, static_cast<std::streamsize>(size)).flush();
+    NoteOutputFailure();
 }
 
 void Console::Progress(std::string_view literal, const Waypath::Path& path) {
