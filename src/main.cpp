@@ -1,7 +1,9 @@
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Console.h"
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
 
     // A missing entry reads as the empty argument, as the parser has always read it.
     std::vector<std::string> arguments;
+    arguments.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
     }
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
     // Either way no destructor runs: after a failure nothing more may happen, and after a
     // run the system takes back the loaded texts faster than freeing them one by one would.
     Tool tool;
-    std::optional<Fatal> fatal = tool.Run(arguments);
+    std::optional<Fatal> fatal = tool.Run(std::move(arguments));
     // What was asked for may be printed only in part (a --list into a full disk).
     if (const int error = Console::OutputError(); !fatal && error != 0) {
         fatal = Console::OutputFailure(error);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <variant>
 #include <vector>
@@ -353,6 +355,21 @@ TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
         if (!option.shortName.empty()) {
             EXPECT_FALSE(parser.HasAbbreviation(std::string(option.shortName))) << longName;
         }
+    }
+}
+
+// FindShort looks at the table only for a text of that shape.
+TEST(OptionTable, EveryShortNameIsADashAndOneOrTwoLetters) {
+    for (const OptionRow& option : OptionTable::All()) {
+        const std::string_view name = option.shortName;
+        if (name.empty()) {
+            continue;
+        }
+        EXPECT_TRUE(name.size() >= 2 && name.size() <= 3 && name.front() == '-' &&
+                    std::all_of(name.begin() + 1, name.end(),
+                                [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            << name;
+        EXPECT_EQ(OptionTable::FindShort(name), &option) << name;
     }
 }
 
