@@ -26,8 +26,8 @@ void BM_ReadManyInputs(benchmark::State& state) {
         state.ResumeTiming();
         ArgumentsOrFatal checked = CommandLineCheck::Check(std::move(arguments));
         Options options;
-        benchmark::DoNotOptimize(Cmdline::ReadOptions(
-            std::move(std::get<std::vector<std::string>>(checked)), options));
+        benchmark::DoNotOptimize(
+            Cmdline::ReadOptions(std::move(std::get<std::vector<std::string>>(checked)), options));
         benchmark::DoNotOptimize(options.inputs.size());
     }
 }

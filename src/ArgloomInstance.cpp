@@ -227,8 +227,7 @@ std::optional<Fatal> CheckDefines(const std::vector<std::string>& defines) {
 
 }  // namespace
 
-std::optional<Fatal> Cmdline::ReadOptions(std::vector<std::string> arguments,
-                                          Options& options) {
+std::optional<Fatal> Cmdline::ReadOptions(std::vector<std::string> arguments, Options& options) {
     const Argl::GroupedArguments grouped = Argl::GroupArguments(arguments);
     Argl::Argloom parser;
     RegisterOptions(parser);

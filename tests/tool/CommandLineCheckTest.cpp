@@ -355,7 +355,8 @@ TEST(Cmdline, ListValuesThatReadAsNumbersAreWrittenAsTheParserWritesThem) {
               Arguments({"h", "-7"}));
 
     const std::string huge = "99999999999999999999";
-    const std::string mismatch = "Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n";
+    const std::string mismatch =
+        "Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n";
     const std::string unparsable = "Fail! Unable to parse parameter!\n";
     const std::vector<std::pair<Arguments, std::string>> rows = {
         {{"--out", "a", "b", "-i", "x.cpp", huge}, mismatch},
