@@ -1,6 +1,8 @@
 #include "ArgloomInstance.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -18,15 +20,6 @@ constexpr std::string_view kValuesAsWritten[] = {
 bool IsReadAsWritten(std::string_view key) {
     return std::find(std::begin(kValuesAsWritten), std::end(kValuesAsWritten), key) !=
            std::end(kValuesAsWritten);
-}
-
-std::vector<std::string> TextsOf(const Argl::Value& list) {
-    std::vector<std::string> texts;
-    texts.reserve(list.GetList().size());
-    for (const Argl::Value* element : list.GetList()) {
-        texts.push_back(element->GetString());
-    }
-    return texts;
 }
 
 // A single-value option given without its value parses as no value at all.
@@ -48,24 +41,95 @@ std::optional<Fatal> ReadSingle(const Argl::Argloom& parser, const char* key,
     return std::nullopt;
 }
 
-// The arguments of the options the parser reads, after the program name.
-std::vector<const char*> ParserArguments(const Argl::GroupedArguments& grouped) {
+// Where a group's values stand among the arguments: [first, end).
+struct ValueRange {
+    std::size_t first;
+    std::size_t end;
+};
+
+ValueRange ValuesOf(const Argl::ArgumentGroup& group) {
+    return {group.headIndex + 1, group.headIndex + 1 + group.values.size()};
+}
+
+bool IsList(std::string_view key) {
+    const OptionRow* option = OptionTable::FindLong(key);
+    return option != nullptr && option->kind == OptionKind::List;
+}
+
+// The arguments the parser reads, after the program name. A list's values reach it only when
+// it reads them as numbers: it would give every other one back as written, and a list of many
+// inputs would cost a parsed value each.
+std::vector<const char*> ParserArguments(const std::vector<std::string>& arguments,
+                                         const Argl::GroupedArguments& grouped) {
     std::vector<const char*> argv = {"twofold"};
     for (const Argl::ArgumentGroup& group : grouped.groups) {
         if (IsReadAsWritten(group.head)) {
             continue;
         }
-        // The views point into whole arguments, so each ends with its terminator.
-        argv.push_back(group.head.data());
-        for (const std::string_view value : group.values) {
-            argv.push_back(value.data());
+        argv.push_back(arguments[group.headIndex].c_str());
+        const bool list = IsList(group.head);
+        const ValueRange range = ValuesOf(group);
+        for (std::size_t value = range.first; value < range.end; ++value) {
+            if (!list || !Argl::InfersAsText(arguments[value])) {
+                argv.push_back(arguments[value].c_str());
+            }
         }
     }
     return argv;
 }
 
-std::optional<Fatal> Parse(Argl::Argloom& parser, const Argl::GroupedArguments& grouped) {
-    const std::vector<const char*> argv = ParserArguments(grouped);
+// A list's texts: its values as written, those the parser read as numbers as it writes them
+// ("007" as "7"). The values are taken out of the arguments.
+std::vector<std::string> ListTexts(const Argl::Value& parsed, std::vector<std::string>& arguments,
+                                   ValueRange range) {
+    std::vector<std::string> texts(std::make_move_iterator(arguments.begin() + range.first),
+                                   std::make_move_iterator(arguments.begin() + range.end));
+    const std::vector<Argl::Value*>& numbers = parsed.GetList();
+    auto number = numbers.begin();
+    for (auto text = texts.begin(); text != texts.end() && number != numbers.end(); ++text) {
+        if (!Argl::InfersAsText(*text)) {
+            *text = (*number++)->GetString();
+        }
+    }
+    return texts;
+}
+
+// Where the values of a list option go; null for any other option.
+std::vector<std::string>* ListTarget(std::string_view key, Options& options) {
+    return key == "--in"                       ? &options.inputs
+           : key == "--file-extensions-source" ? &options.sourceExtensions
+           : key == "--file-extensions-header" ? &options.headerExtensions
+           : key == "--file-extensions-inline" ? &options.inlineExtensions
+           : key == "--include-dir"            ? &options.includeDirs
+           : key == "--inline"                 ? &options.inlinePatterns
+           : key == "--keep"                   ? &options.keepPatterns
+           : key == "--define"                 ? &options.defines
+                                               : nullptr;
+}
+
+// Fills the lists from the arguments, which give up their values. The parser keeps the first
+// occurrence of a key; of a list read as written the last one counts.
+void ReadLists(const Argl::Argloom& parser, std::vector<std::string>& arguments,
+               const Argl::GroupedArguments& grouped, Options& options) {
+    std::vector<std::string_view> parsedKeys;
+    for (const Argl::ArgumentGroup& group : grouped.groups) {
+        const std::string_view head = group.head;
+        std::vector<std::string>* const target = ListTarget(head, options);
+        if (target == nullptr) {
+            continue;
+        }
+        const ValueRange range = ValuesOf(group);
+        if (IsReadAsWritten(head)) {
+            target->assign(std::make_move_iterator(arguments.begin() + range.first),
+                           std::make_move_iterator(arguments.begin() + range.end));
+        } else if (std::find(parsedKeys.begin(), parsedKeys.end(), head) == parsedKeys.end()) {
+            parsedKeys.push_back(head);
+            *target = ListTexts(parser[std::string(head)], arguments, range);
+        }
+    }
+}
+
+std::optional<Fatal> Parse(Argl::Argloom& parser, const std::vector<const char*>& argv) {
     parser.SetCrashOnFail(false);
     try {
         parser.Parse(static_cast<int>(argv.size()), argv.data());
@@ -118,6 +182,9 @@ std::optional<Fatal> CheckOutputs(const Options& options) {
     return std::nullopt;
 }
 
+// Compared as a view, so most arguments differ by their length alone.
+constexpr std::string_view kColorKey = "--color";
+
 constexpr std::pair<std::string_view, ColorChoice> kColorWords[] = {
     {"auto", ColorChoice::Auto},
     {"always", ColorChoice::Always},
@@ -160,38 +227,20 @@ std::optional<Fatal> CheckDefines(const std::vector<std::string>& defines) {
 
 }  // namespace
 
-std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& arguments,
-                                          Options& options) {
+std::optional<Fatal> Cmdline::ReadOptions(std::vector<std::string> arguments, Options& options) {
     const Argl::GroupedArguments grouped = Argl::GroupArguments(arguments);
     Argl::Argloom parser;
     RegisterOptions(parser);
-    if (std::optional<Fatal> fatal = Parse(parser, grouped)) {
+    if (std::optional<Fatal> fatal = Parse(parser, ParserArguments(arguments, grouped))) {
         return fatal;
     }
 
-    options.inputs = TextsOf(parser["--in"]);
+    // The values move out of the arguments; the views of the groups' heads stay valid.
+    ReadLists(parser, arguments, grouped, options);
     if (parser.HasParam("--out")) {
         options.outBase.reset();
         if (HasText(parser, "--out")) {
             options.outBase = parser["--out"].GetString();
-        }
-    }
-    if (parser.HasParam("--file-extensions-source")) {
-        options.sourceExtensions = TextsOf(parser["--file-extensions-source"]);
-    }
-    if (parser.HasParam("--file-extensions-header")) {
-        options.headerExtensions = TextsOf(parser["--file-extensions-header"]);
-    }
-    for (const Argl::ArgumentGroup& group : grouped.groups) {
-        std::vector<std::string>* const target =
-            group.head == "--file-extensions-inline" ? &options.inlineExtensions
-            : group.head == "--include-dir"          ? &options.includeDirs
-            : group.head == "--inline"               ? &options.inlinePatterns
-            : group.head == "--keep"                 ? &options.keepPatterns
-            : group.head == "--define"               ? &options.defines
-                                                     : nullptr;
-        if (target != nullptr) {
-            target->assign(group.values.begin(), group.values.end());
         }
     }
 
@@ -255,7 +304,9 @@ std::optional<Fatal> Cmdline::ReadOptions(const std::vector<std::string>& argume
 }
 
 ColorChoice Cmdline::ColorAsked(const std::vector<std::string>& arguments) {
-    const auto color = std::find(arguments.begin(), arguments.end(), "--color");
+    const auto color =
+        std::find_if(arguments.begin(), arguments.end(),
+                     [](const std::string& argument) { return argument == kColorKey; });
     if (color == arguments.end() || color + 1 == arguments.end()) {
         return ColorChoice::Auto;
     }

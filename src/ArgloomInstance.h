@@ -16,9 +16,8 @@ public:
     // kept as text are taken as written and never reach the parser. Then the values that
     // only make sense together (output names, define names) are checked. A missing --in or a
     // value of the wrong type comes back as the parser's "Fatal error:" line with its status;
-    // nothing is printed here.
-    static std::optional<Fatal> ReadOptions(const std::vector<std::string>& arguments,
-                                            Options& options);
+    // nothing is printed here. The lists' values move from the arguments into the options.
+    static std::optional<Fatal> ReadOptions(std::vector<std::string> arguments, Options& options);
 
     // The colour asked for by the first --color with a valid value, else Auto: known before
     // the arguments are checked, so the check's own failure lines follow it too.

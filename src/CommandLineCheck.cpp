@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArgumentGroups.h"
@@ -66,24 +68,26 @@ std::string Line(std::string_view first, std::string_view second, std::string_vi
 }
 
 std::string_view JoinedShortFormOf(std::string_view argument) {
-    const auto found =
-        std::find_if(std::begin(kJoinableShortForms), std::end(kJoinableShortForms),
-                     [&](std::string_view shortForm) {
-                         return argument.size() > shortForm.size() && IsPrefixOf(shortForm, argument);
-                     });
-    return found == std::end(kJoinableShortForms) ? std::string_view() : *found;
+    for (const std::string_view shortForm : kJoinableShortForms) {
+        // The first character alone tells most arguments apart.
+        if (argument.size() > shortForm.size() && argument.front() == shortForm.front() &&
+            IsPrefixOf(shortForm, argument)) {
+            return shortForm;
+        }
+    }
+    return std::string_view();
 }
 
 // The arguments with joined short forms split off; joinedValue[i] tells whether argument i is
 // what was joined to a short form (and is no short form itself), which stays a value whatever
-// it looks like.
-std::vector<std::string> SplitJoined(const std::vector<std::string>& arguments,
+// it looks like. An argument with nothing joined moves over as it is.
+std::vector<std::string> SplitJoined(std::vector<std::string> arguments,
                                      std::vector<bool>& joinedValue) {
     std::vector<std::string> split;
     split.reserve(arguments.size());
     joinedValue.clear();
     joinedValue.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
+    for (std::string& argument : arguments) {
         // The rest is read as if written on its own, so "-I-Ia" is "-I -I a".
         std::string_view rest = argument;
         bool joined = false;
@@ -94,8 +98,12 @@ std::vector<std::string> SplitJoined(const std::vector<std::string>& arguments,
             rest.remove_prefix(shortForm.size());
             joined = true;
         }
-        split.emplace_back(rest);
         joinedValue.push_back(joined && OptionTable::FindShort(rest) == nullptr);
+        if (joined) {
+            split.emplace_back(rest);
+        } else {
+            split.push_back(std::move(argument));
+        }
     }
     return split;
 }
@@ -253,35 +261,39 @@ std::optional<Fatal> FindRepeatedSingle(const Argl::GroupedArguments& grouped) {
 
 // Each option once, at its first occurrence, with the values of all its occurrences: the
 // parser keeps only the first occurrence of a key. An option whose occurrences have no value
-// stays without one (an empty --in, an extension list emptied).
+// stays without one (an empty --in, an extension list emptied). The arguments move over.
 std::vector<std::string> MergeOccurrences(const Argl::GroupedArguments& grouped,
-                                          std::size_t argumentCount) {
-    std::vector<std::string_view> order;
-    std::vector<std::vector<std::string_view>> valuesOf;
+                                          std::vector<std::string>& arguments) {
+    // The occurrences of each option, in the order of its first one.
+    std::vector<std::vector<const Argl::ArgumentGroup*>> options;
     for (const Argl::ArgumentGroup& group : grouped.groups) {
-        const auto known = std::find(order.begin(), order.end(), group.head);
-        if (known == order.end()) {
-            order.push_back(group.head);
-            valuesOf.push_back(group.values);
+        const auto known = std::find_if(options.begin(), options.end(), [&](const auto& option) {
+            return option.front()->head == group.head;
+        });
+        if (known == options.end()) {
+            options.push_back({&group});
         } else {
-            std::vector<std::string_view>& values = valuesOf[known - order.begin()];
-            values.insert(values.end(), group.values.begin(), group.values.end());
+            known->push_back(&group);
         }
     }
     std::vector<std::string> merged;
-    merged.reserve(argumentCount);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        merged.emplace_back(order[i]);
-        merged.insert(merged.end(), valuesOf[i].begin(), valuesOf[i].end());
+    merged.reserve(arguments.size());
+    for (const std::vector<const Argl::ArgumentGroup*>& occurrences : options) {
+        merged.push_back(std::move(arguments[occurrences.front()->headIndex]));
+        for (const Argl::ArgumentGroup* occurrence : occurrences) {
+            const auto values = arguments.begin() + occurrence->headIndex + 1;
+            merged.insert(merged.end(), std::make_move_iterator(values),
+                          std::make_move_iterator(values + occurrence->values.size()));
+        }
     }
     return merged;
 }
 
 }  // namespace
 
-ArgumentsOrFatal CommandLineCheck::Check(const std::vector<std::string>& arguments) {
+ArgumentsOrFatal CommandLineCheck::Check(std::vector<std::string> arguments) {
     std::vector<bool> joinedValue;
-    std::vector<std::string> normalised = SplitJoined(arguments, joinedValue);
+    std::vector<std::string> normalised = SplitJoined(std::move(arguments), joinedValue);
     ExpandAbbreviations(normalised);
     if (std::optional<Fatal> failure = FindUnknownOption(normalised, joinedValue)) {
         return std::move(*failure);
@@ -292,13 +304,33 @@ ArgumentsOrFatal CommandLineCheck::Check(const std::vector<std::string>& argumen
             return std::move(*failure);
         }
     }
-    return MergeOccurrences(grouped, normalised.size());
+    return MergeOccurrences(grouped, normalised);
 }
 
 std::vector<std::string> CommandLineCheck::SplitJoinedShortForms(
     const std::vector<std::string>& arguments) {
     std::vector<bool> joinedValue;
     return SplitJoined(arguments, joinedValue);
+}
+
+bool CommandLineCheck::NamesOption(const std::vector<std::string>& arguments,
+                                   std::string_view longName) {
+    // What the check makes of a text: a short form becomes its long name.
+    const auto names = [longName](std::string_view text) {
+        const OptionRow* option = OptionTable::FindShort(text);
+        return (option != nullptr ? option->longName : text) == longName;
+    };
+    return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+        std::string_view rest = argument;
+        for (std::string_view shortForm = JoinedShortFormOf(rest); !shortForm.empty();
+             shortForm = JoinedShortFormOf(rest)) {
+            if (names(shortForm)) {
+                return true;
+            }
+            rest.remove_prefix(shortForm.size());
+        }
+        return names(rest);
+    });
 }
 
 std::string CommandLineCheck::HintFor(std::string_view unknownOption) {

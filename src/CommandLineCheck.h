@@ -19,8 +19,14 @@ public:
     // that is no short form nor joined to one: "-list", "-ifoo"), the first stray value
     // and the first single-value option given twice each end the run (status 255). Otherwise
     // gives the arguments for the parser: every option once, in the order of its first
-    // occurrence, a list option with the values of all its occurrences in order.
-    static ArgumentsOrFatal Check(const std::vector<std::string>& arguments);
+    // occurrence, a list option with the values of all its occurrences in order. Taken by
+    // value: the arguments move over rather than being copied.
+    static ArgumentsOrFatal Check(std::vector<std::string> arguments);
+
+    // Whether the arguments name the option (a long name) once the check has split and expanded
+    // them: as itself, by its short form, or joined on after "-I"/"-D" ("-D--suggest"). Known
+    // without a copy of the arguments, whether or not the check then passes.
+    static bool NamesOption(const std::vector<std::string>& arguments, std::string_view longName);
 
     // Every "-I"/"-D" followed by more text, wherever it stands, becomes the short form and
     // the rest, and the rest likewise; nothing else is split.

@@ -52,7 +52,9 @@ const OptionRow* OptionTable::FindLong(std::string_view longName) {
 }
 
 const OptionRow* OptionTable::FindShort(std::string_view shortName) {
-    if (shortName.empty()) {
+    // Every short name is a dash and one or two letters, so most arguments (every file name
+    // among them) are passed over without a look at the table.
+    if (shortName.size() < 2 || shortName.size() > 3 || shortName.front() != '-') {
         return nullptr;
     }
     const std::vector<OptionRow>& options = All();

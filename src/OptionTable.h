@@ -25,6 +25,7 @@ struct OptionRow {
 class OptionTable {
 public:
     // In the order of the help text; the hint for a mistyped option prefers earlier rows.
+    // Every short name is a dash and one or two letters.
     static const std::vector<OptionRow>& All();
     // Null when the name is not an option's long name.
     static const OptionRow* FindLong(std::string_view longName);

@@ -1,6 +1,8 @@
 #include "ResponseFiles.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "FileReader.h"
 #include "ReadFailure.h"
@@ -17,12 +19,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Appends the expansion of the arguments to expanded; the failure, if any.
-std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int depth,
+// Appends the expansion of the arguments to expanded, moving them there; the failure, if any.
+std::optional<Fatal> ExpandInto(std::vector<std::string> arguments, int depth,
                                 std::vector<std::string>& expanded) {
-    for (const std::string& argument : arguments) {
+    for (std::string& argument : arguments) {
         if (!IsResponseFileArgument(argument)) {
-            expanded.push_back(argument);
+            expanded.push_back(std::move(argument));
             continue;
         }
         const std::string name = argument.substr(1);
@@ -46,10 +48,14 @@ std::optional<Fatal> ExpandInto(const std::vector<std::string>& arguments, int d
 
 }  // namespace
 
-ArgumentsOrFatal ResponseFiles::Expand(const std::vector<std::string>& arguments) {
+ArgumentsOrFatal ResponseFiles::Expand(std::vector<std::string> arguments) {
+    // Without a response file the arguments stay as they are.
+    if (std::none_of(arguments.begin(), arguments.end(), IsResponseFileArgument)) {
+        return arguments;
+    }
     std::vector<std::string> expanded;
     expanded.reserve(arguments.size());
-    if (std::optional<Fatal> failure = ExpandInto(arguments, 0, expanded)) {
+    if (std::optional<Fatal> failure = ExpandInto(std::move(arguments), 0, expanded)) {
         return std::move(*failure);
     }
     return expanded;

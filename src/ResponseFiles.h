@@ -17,7 +17,7 @@ public:
     // the "@FILE" arguments among those likewise. FILE is read relative to the working folder.
     // Fails with "Fail! Unable to read response file: FILE" when FILE cannot be read, and
     // with "Fail! Response files nested too deeply: FILE" past kMaxDepth.
-    static ArgumentsOrFatal Expand(const std::vector<std::string>& arguments);
+    static ArgumentsOrFatal Expand(std::vector<std::string> arguments);
 
     // The arguments of a response file's text: separated by blanks and line breaks; single
     // quotes keep everything up to the next single quote; double quotes keep everything up to

@@ -129,24 +129,30 @@ std::optional<Fatal> Merge(const Options& options, const LoadResult& loaded, Sou
 
 }  // namespace
 
-std::optional<Fatal> Tool::Run(const std::vector<std::string>& arguments) {
+std::optional<Fatal> Tool::Run(std::vector<std::string> arguments) {
     Console::BeginRun();
-    ArgumentsOrFatal expanded = ResponseFiles::Expand(arguments);
+    ArgumentsOrFatal expanded = ResponseFiles::Expand(std::move(arguments));
     if (auto* fatal = std::get_if<Fatal>(&expanded)) {
         return std::move(*fatal);
     }
-    const auto& given = std::get<std::vector<std::string>>(expanded);
+    auto& given = std::get<std::vector<std::string>>(expanded);
     Console::SetColor(Cmdline::ColorAsked(given));
     if (Usage::AnswerInfoRequest(given)) {
         return std::nullopt;
     }
-    ArgumentsOrFatal checked = CommandLineCheck::Check(given);
+    // --suggest reads the arguments as given once the options are read; any other run lets
+    // the check take them over.
+    const bool suggestionsAsked = CommandLineCheck::NamesOption(given, "--suggest");
+    ArgumentsOrFatal checked = suggestionsAsked ? CommandLineCheck::Check(given)
+                                                : CommandLineCheck::Check(std::move(given));
     if (auto* fatal = std::get_if<Fatal>(&checked)) {
         return std::move(*fatal);
     }
-    Options options;
+    // The last run's options go now; this run's stay with the Tool like its records.
+    options_ = Options();
+    Options& options = options_;
     if (std::optional<Fatal> fatal =
-            Cmdline::ReadOptions(std::get<std::vector<std::string>>(checked), options)) {
+            Cmdline::ReadOptions(std::move(std::get<std::vector<std::string>>(checked)), options)) {
         return fatal;
     }
     WarnAboutOptionsWithoutEffect(options);

@@ -150,10 +150,12 @@ bool Usage::AnswerInfoRequest(const std::vector<std::string>& arguments) {
 
 std::optional<std::string> Usage::InfoAnswer(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
+        // As a view, an argument of another length is told apart by its length alone.
+        const std::string_view word = argument;
+        if (word == "--help" || word == "-h") {
             return HelpText();
         }
-        if (argument == "--version") {
+        if (word == "--version") {
             return VersionLine() + "\n";
         }
     }

@@ -1,8 +1,10 @@
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Console.h"
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
 
     // A missing entry reads as the empty argument, as the parser has always read it.
     std::vector<std::string> arguments;
+    arguments.reserve(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i] == nullptr ? "" : argv[i]);
     }
@@ -25,7 +28,7 @@ int main(int argc, char** argv) {
     Tool tool;
     std::optional<Fatal> fatal;
     try {
-        fatal = tool.Run(arguments);
+        fatal = tool.Run(std::move(arguments));
     } catch (const std::bad_alloc&) {
         // A merge whose text outgrows memory (inline files that expand one another over and
         // over) ends as a failure does: its line, its status, and the temporaries gone with

@@ -22,7 +22,7 @@ const char* const kUnparsableNumber = "Unable to parse parameter!";
 
 // Null when the text is numeric but out of range.
 std::unique_ptr<Value> InferSingleFreely(const std::string& text) {
-    if (!StringTools::IsNumeric(text, true)) {
+    if (InfersAsText(text)) {
         return std::make_unique<StringValue>(text);
     }
     bool isInt = false;
@@ -65,6 +65,10 @@ bool IsKnownType(DATA_TYPE type) {
 }
 
 }  // namespace
+
+bool InfersAsText(const std::string& value) {
+    return !StringTools::IsNumeric(value, true);
+}
 
 Argloom::Argloom(int argc, const char* const* argv) {
     Parse(argc, argv);

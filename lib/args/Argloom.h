@@ -16,6 +16,12 @@
 
 namespace Argl {
 
+// Whether a value read without a type constraint, alone or as an element of a list, becomes a
+// STRING value of the same text. When it does not, the text is a number and is read as one
+// ("007" as the INT 7), or fails to convert when out of range. A caller that only wants texts
+// back can hand the parser just the values for which this is false.
+bool InfersAsText(const std::string& value);
+
 // Turns an argument vector into keyed parameters with typed values. Register abbreviations
 // and constraints first, then Parse, then read values by key.
 class Argloom {

@@ -15,7 +15,7 @@ GroupedArguments GroupArguments(const std::vector<std::string>& arguments, std::
     for (std::size_t i = first; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (EndsValueList(argument)) {
-            grouped.groups.push_back({argument, {}});
+            grouped.groups.push_back({argument, {}, i});
         } else if (grouped.groups.empty()) {
             grouped.leading.push_back(argument);
         } else {

@@ -22,6 +22,9 @@ bool EndsValueList(std::string_view argument);
 struct ArgumentGroup {
     std::string_view head;
     std::vector<std::string_view> values;
+    // Where the head stands in the vector given to GroupArguments; the values follow it, so a
+    // caller that owns the arguments can take them over by position.
+    std::size_t headIndex = 0;
 };
 
 // The views point into the vector given to GroupArguments.

@@ -171,6 +171,11 @@ TEST(ArglParser, ValueInferenceTable) {
                 EXPECT_FALSE(parser.HasParam("--k"));
                 break;
         }
+        // A caller may keep the texts InfersAsText names and give the parser only the rest.
+        if (!c.constraint && c.values.size() == 1) {
+            EXPECT_EQ(Argl::InfersAsText(c.values.front()),
+                      c.expected == "StringValue: " + c.values.front());
+        }
     }
 }
 

@@ -39,8 +39,10 @@ TEST(ArgumentGroups, ValuesRunUpToTheNextDoubleDash) {
     ASSERT_EQ(grouped.groups.size(), 4u);
     const Texts heads = {"--a", "--", "--b", "--a"};
     const std::vector<Texts> values = {{"1", "-x"}, {"2"}, {}, {"3"}};
+    const std::vector<std::size_t> headIndices = {2, 5, 7, 8};
     for (std::size_t i = 0; i < heads.size(); ++i) {
         EXPECT_EQ(grouped.groups[i].head, heads[i]) << i;
+        EXPECT_EQ(grouped.groups[i].headIndex, headIndices[i]) << i;
         EXPECT_EQ(Copied(grouped.groups[i].values), values[i]) << i;
     }
     EXPECT_TRUE(Argl::GroupArguments({}).groups.empty());

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <variant>
 #include <vector>
@@ -244,6 +246,34 @@ TEST(CommandLineCheck, WhatTheParserSeesHasEveryOptionOnce) {
     }
 }
 
+// Known before the check takes the arguments over: whether the checked arguments hold an
+// option, whichever way it was written.
+TEST(CommandLineCheck, NamesOptionAgreesWithTheCheckedArguments) {
+    const std::vector<std::pair<Arguments, bool>> rows = {
+        {{"--suggest", "-i", "a.cpp"}, true},
+        {{"-i", "a.cpp", "-D--suggest"}, true},
+        {{"-i", "a.cpp", "-D-D--suggest"}, true},
+        {{"-i", "a.cpp", "-D", "--suggest"}, true},
+        {{"-i", "a.cpp", "-D-suggest"}, false},
+        {{"-q", "-i", "a.cpp", "-D", "suggest"}, false},
+        {{"-i", "a.cpp", "x--suggest"}, false},
+        {{"-i", "a.cpp", "-Dx--suggest"}, false},
+        {{"-i", "a.cpp", "-q", "-I", "inc"}, false},
+    };
+    for (const auto& [given, named] : rows) {
+        EXPECT_EQ(CommandLineCheck::NamesOption(given, "--suggest"), named) << Joined(given);
+        const Arguments checked = Passed(CommandLineCheck::Check(given), given);
+        EXPECT_EQ(std::find(checked.begin(), checked.end(), "--suggest") != checked.end(), named)
+            << Joined(given);
+    }
+    // Short forms count as their long names, also when joined on.
+    EXPECT_TRUE(CommandLineCheck::NamesOption({"-i", "a.cpp", "-q"}, "--quiet"));
+    EXPECT_TRUE(CommandLineCheck::NamesOption({"-D-q"}, "--quiet"));
+    EXPECT_TRUE(CommandLineCheck::NamesOption({"-Dq"}, "--define"));
+    EXPECT_FALSE(CommandLineCheck::NamesOption({"-Dq"}, "--quiet"));
+    EXPECT_FALSE(CommandLineCheck::NamesOption({}, "--in"));
+}
+
 TEST(CommandLineCheck, JoinedShortFormsAreSplitBeforeAbbreviations) {
     EXPECT_EQ(CommandLineCheck::SplitJoinedShortForms(
                   {"-I", "-Iinc", "-I.", "-Dname", "-D", "-I-Ix", "-ifoo", "-II", "--Ix"}),
@@ -314,6 +344,31 @@ TEST(Cmdline, TextValuesAreNeverReadAsNumbers) {
     EXPECT_EQ(ReadFailure({"-i", huge}), "Fail! Unable to parse parameter!\n");
 }
 
+// The parser sees a list's values only when it reads them as numbers; what it makes of them,
+// and where its failure comes, is as if it had read every value.
+TEST(Cmdline, ListValuesThatReadAsNumbersAreWrittenAsTheParserWritesThem) {
+    const Options options = Read({"-i", "a.cpp", "007", "1.50", "-5", "b.h", "2.", "-0", "1e3",
+                                  "--file-extensions-source", "cpp", "010", "-i", "0.0"});
+    EXPECT_EQ(options.inputs, Arguments({"a.cpp", "7", "1.5", "-5", "b.h", "2", "0", "1e3", "0"}));
+    EXPECT_EQ(options.sourceExtensions, Arguments({"cpp", "10"}));
+    EXPECT_EQ(Read({"-i", "x.cpp", "--file-extensions-header", "h", "-7"}).headerExtensions,
+              Arguments({"h", "-7"}));
+
+    const std::string huge = "99999999999999999999";
+    const std::string mismatch =
+        "Fatal error: Command-line parameter value-type mismatch at \"a b\"!\n";
+    const std::string unparsable = "Fail! Unable to parse parameter!\n";
+    const std::vector<std::pair<Arguments, std::string>> rows = {
+        {{"--out", "a", "b", "-i", "x.cpp", huge}, mismatch},
+        {{"-i", "x.cpp", huge, "--out", "a", "b"}, unparsable},
+        {{"--file-extensions-header", huge, "-i", "x.cpp", "--out", "a", "b"}, unparsable},
+        {{"-i", "x.cpp", "--out", "a", "b", "--file-extensions-source", huge}, mismatch},
+    };
+    for (const auto& [given, text] : rows) {
+        EXPECT_EQ(ReadFailure(given), text) << Joined(given);
+    }
+}
+
 TEST(Cmdline, OutputNamesAreCheckedBeforeLoading) {
     const Options dotted = Read({"-i", "a.c", "--out-header-ext", ".hh", "--out-source-ext", ".c"});
     EXPECT_EQ(dotted.Outputs().header, "merged.hh");
@@ -353,6 +408,21 @@ TEST(OptionTable, EveryRowIsRegisteredWithTheParser) {
         if (!option.shortName.empty()) {
             EXPECT_FALSE(parser.HasAbbreviation(std::string(option.shortName))) << longName;
         }
+    }
+}
+
+// FindShort looks at the table only for a text of that shape.
+TEST(OptionTable, EveryShortNameIsADashAndOneOrTwoLetters) {
+    for (const OptionRow& option : OptionTable::All()) {
+        const std::string_view name = option.shortName;
+        if (name.empty()) {
+            continue;
+        }
+        EXPECT_TRUE(name.size() >= 2 && name.size() <= 3 && name.front() == '-' &&
+                    std::all_of(name.begin() + 1, name.end(),
+                                [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            << name;
+        EXPECT_EQ(OptionTable::FindShort(name), &option) << name;
     }
 }
 
