@@ -1,5 +1,6 @@
 #include "IdentityIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,10 +34,12 @@ std::size_t HashOf(std::string_view identity) {
 
 }  // namespace
 
-IdentityIndex::EntryHead IdentityIndex::HeadAt(std::size_t entry) const {
-    EntryHead head{};
-    std::memcpy(&head, entries_.data() + entry, sizeof head);
-    return head;
+bool IdentityIndex::Holds(const Slot& slot, std::string_view identity) {
+    if (identity.size() <= kInlineBytes) {
+        return slot.length == identity.size() &&
+               std::memcmp(slot.bytes, identity.data(), identity.size()) == 0;
+    }
+    return slot.length > kInlineBytes && slot.file->identity == identity;
 }
 
 File* IdentityIndex::Find(std::string_view identity) const {
@@ -45,15 +48,9 @@ File* IdentityIndex::Find(std::string_view identity) const {
     }
     const std::size_t hash = HashOf(identity);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask; slots_[at].entry != 0; at = (at + 1) & mask) {
-        if (slots_[at].hash != hash) {
-            continue;
-        }
-        const std::size_t entry = slots_[at].entry - 1;
-        const EntryHead head = HeadAt(entry);
-        if (head.length == identity.size() &&
-            std::memcmp(entries_.data() + entry + sizeof head, identity.data(), head.length) == 0) {
-            return head.file;
+    for (std::size_t at = hash & mask; slots_[at].file != nullptr; at = (at + 1) & mask) {
+        if (slots_[at].hash == hash && Holds(slots_[at], identity)) {
+            return slots_[at].file;
         }
     }
     return nullptr;
@@ -67,32 +64,34 @@ void IdentityIndex::Insert(File* file) {
     const std::size_t hash = HashOf(identity);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].entry != 0) {
+    while (slots_[at].file != nullptr) {
         at = (at + 1) & mask;
     }
-    const EntryHead head{file, identity.size()};
-    const std::size_t entry = entries_.size();
-    entries_.append(reinterpret_cast<const char*>(&head), sizeof head);
-    entries_.append(identity);
-    slots_[at] = {hash, entry + 1};
+    Slot& slot = slots_[at];
+    slot.hash = hash;
+    slot.file = file;
+    // An identity longer than a slot holds is compared through its record (its length only
+    // tells that it is long).
+    slot.length = static_cast<std::uint32_t>(std::min<std::size_t>(identity.size(), UINT32_MAX));
+    if (identity.size() <= kInlineBytes) {
+        std::memcpy(slot.bytes, identity.data(), identity.size());
+    }
     ++size_;
 }
 
 void IdentityIndex::Clear() {
     slots_.clear();
-    entries_.clear();
     size_ = 0;
 }
 
 void IdentityIndex::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot());
-    entries_.reserve(slots_.size() / 2 * (sizeof(EntryHead) + 32));
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.entry != 0) {
+        if (slot.file != nullptr) {
             std::size_t at = slot.hash & mask;
-            while (slots_[at].entry != 0) {
+            while (slots_[at].file != nullptr) {
                 at = (at + 1) & mask;
             }
             slots_[at] = slot;
