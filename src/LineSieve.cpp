@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -139,15 +141,67 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
     return SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
-// Where the processor has them, 32-byte vectors halve the instructions per block. The binary
-// targets every x86-64, so they are picked at run time.
+// Where the processor has them, 32-byte vectors halve the instructions per block, and its
+// byte shuffle and 32-bit masks save most of the rest. The binary targets every x86-64, so
+// they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned long long WideBits(__m256i low,
+                                                                             __m256i high) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(low)) |
+           static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(high)))
+               << 32;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline std::size_t WideSum(__m256i bytes) {
+    // Four sums of eight bytes each, in the low bits of the four 64-bit quarters.
+    const __m256i sums = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+    const __m128i halves =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::size_t>(_mm_extract_epi64(halves, 1));
+}
+
+// SiftBlocks with 32-byte vectors. The shuffle picks a table byte by the low four bits of each
+// byte (0 for a byte with its high bit set); ' ', '\t' and '\n' each have low bits of their
+// own, so a byte is one of them when it equals its pick: two instructions for three compares.
 [[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
                                                 std::size_t lineFeeds,
                                                 unsigned long long* candidates,
                                                 unsigned long long* lineFeedBits,
                                                 std::size_t* lineFeedsBefore) {
-    return SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+    const __m256i blanksAndLineFeed =
+        _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0,  //
+                         ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0);
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i hash = _mm256_set1_epi8('#');
+    __m256i counts = _mm256_setzero_si256();
+    unsigned sifted = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const char* const block = blocks + at * kBlock;
+        __m256i lineFeeds32[2];
+        __m256i found[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            const __m256i here =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32));
+            const __m256i before =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32 - 1));
+            lineFeeds32[i] = _mm256_cmpeq_epi8(here, lineFeed);
+            const __m256i afterBlank =
+                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanksAndLineFeed, before), before);
+            found[i] = _mm256_or_si256(_mm256_and_si256(lineFeeds32[i], afterBlank),
+                                       _mm256_cmpeq_epi8(here, hash));
+        }
+        const __m256i anyFound = _mm256_or_si256(found[0], found[1]);
+        if (!_mm256_testz_si256(anyFound, anyFound)) {
+            sifted |= 1U << at;
+            candidates[at] = WideBits(found[0], found[1]);
+            lineFeedBits[at] = WideBits(lineFeeds32[0], lineFeeds32[1]);
+            lineFeedsBefore[at] = lineFeeds + WideSum(counts);
+        }
+        counts = _mm256_sub_epi8(_mm256_sub_epi8(counts, lineFeeds32[0]), lineFeeds32[1]);
+    }
+    lineFeedsBefore[count] = lineFeeds + WideSum(counts);
+    return sifted;
 }
 
 bool HasWideVectors() {
