@@ -4,6 +4,10 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
 #include "LineSieve.h"
@@ -71,6 +75,38 @@ bool QuotedNameAfter(std::string_view line, std::size_t directive, std::string_v
     const std::size_t close = line.find('"', open + 1);
     name = line.substr(open + 1, close == kNone ? close : close - open - 1);
     return true;
+}
+
+// The first '{' or ';' at or after `from`, or kNone. One pass, 16 bytes at a time where the
+// processor has vectors: the first of each may stand far apart, and the one wanted is the
+// first of both.
+std::size_t FindBraceOrSemicolon(std::string_view text, std::size_t from) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i brace = _mm_set1_epi8('{');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const auto marks = [&](std::size_t offset) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + offset));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, brace), _mm_cmpeq_epi8(bytes, semicolon));
+    };
+    // Two vectors at a time, and one test for both.
+    for (; at + 32 <= text.size(); at += 32) {
+        const __m128i low = marks(at);
+        const __m128i high = marks(at + 16);
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                               static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+        if (found != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(found));
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (text[at] == '{' || text[at] == ';') {
+            return at;
+        }
+    }
+    return kNone;
 }
 
 // The lax angle rule: "#include", blanks, then the text between '<' and the next '>' (or the
@@ -413,10 +449,9 @@ private:
     }
 
     std::size_t SeekFirstMark() const {
-        std::size_t brace = all_.find('{');
-        std::size_t semicolon = all_.find(';');
+        std::size_t from = 0;
         while (true) {
-            const std::size_t mark = std::min(brace, semicolon);
+            const std::size_t mark = FindBraceOrSemicolon(all_, from);
             if (mark == kNone) {
                 return kNone;
             }
@@ -429,8 +464,7 @@ private:
             if (!commentLine) {
                 return mark;
             }
-            brace = brace < lineEnd ? all_.find('{', lineEnd) : brace;
-            semicolon = semicolon < lineEnd ? all_.find(';', lineEnd) : semicolon;
+            from = lineEnd;
         }
     }
 

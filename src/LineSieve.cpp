@@ -14,11 +14,10 @@
 
 namespace {
 
-// One 64-bit mask holds the candidates of a block.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = LineSieve::kBlock;
 
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t';
+std::size_t BitCount(unsigned long long bits) {
+    return static_cast<std::size_t>(__builtin_popcountll(bits));
 }
 
 // Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
@@ -207,6 +206,11 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
 bool HasWideVectors() {
     return __builtin_cpu_supports("avx2");
 }
+
+// Every processor with 32-byte vectors counts bits in one instruction.
+[[gnu::target("popcnt")]] std::size_t WideBitCount(unsigned long long bits) {
+    return static_cast<std::size_t>(__builtin_popcountll(bits));
+}
 #else
 unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
                         unsigned long long* candidates, unsigned long long* lineFeedBits,
@@ -216,6 +220,10 @@ unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineF
 
 bool HasWideVectors() {
     return false;
+}
+
+std::size_t WideBitCount(unsigned long long bits) {
+    return BitCount(bits);
 }
 #endif
 
@@ -227,44 +235,8 @@ LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Ve
       to_(std::max(from, std::min(to, text.size()))),
       wide_(vectors == Vectors::WIDEST && HasWideVectors()),
       at_(from),
-      end_(from) {}
-
-bool LineSieve::Next(Found& found) {
-    while (true) {
-        if (pending_ == 0) {
-            if (at_ >= to_) {
-                Finish();
-                return false;
-            }
-            FillWindow();
-            continue;
-        }
-        const auto block = static_cast<std::size_t>(__builtin_ctz(pending_));
-        unsigned long long& candidates = candidates_[block];
-        const std::size_t at =
-            windowStart_ + block * kBlock + static_cast<std::size_t>(__builtin_ctzll(candidates));
-        candidates &= candidates - 1;
-        if (candidates == 0) {
-            pending_ &= pending_ - 1;
-        }
-        if (text_[at] == '#') {
-            found = {Found::Kind::HASH, at, at + 1};
-            return true;
-        }
-        // The line feed ends a blank line when only blanks stand between it and the line feed
-        // before it (or the start of the text); `from` starts a line, so the walk stays in
-        // the stretch.
-        std::size_t lineStart = at;
-        while (lineStart > 0 && IsBlank(text_[lineStart - 1])) {
-            --lineStart;
-        }
-        if ((lineStart > 0 && text_[lineStart - 1] != '\n') ||
-            LineText::ContinuesInto(text_, lineStart)) {
-            continue;
-        }
-        found = {Found::Kind::BLANK, lineStart, at + 1};
-        return true;
-    }
+      end_(from) {
+    lineFeedsBefore_[0] = 0;
 }
 
 std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
@@ -275,7 +247,7 @@ std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
     const std::size_t block = (at - windowStart_) / kBlock;
     const std::size_t offset = (at - windowStart_) % kBlock;
     const unsigned long long before = lineFeedBits_[block] & ((1ULL << offset) - 1);
-    return lineFeedsBefore_[block] + static_cast<std::size_t>(__builtin_popcountll(before));
+    return lineFeedsBefore_[block] + (wide_ ? WideBitCount(before) : BitCount(before));
 }
 
 // Sifts the blocks from at_ on, up to a window full.
