@@ -8,6 +8,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
 #include "LineSieve.h"
@@ -109,6 +113,54 @@ std::size_t FindBraceOrSemicolon(std::string_view text, std::size_t from) {
     return kNone;
 }
 
+// What the line that holds a hash mark holds after it, up to its line feed, read in one pass
+// (16 bytes at a time where the processor has vectors), where a search for each costs a call.
+struct MarkLine {
+    // The line feed that ends the line, or kNone.
+    std::size_t lineFeed = kNone;
+    // Another hash mark stands after the mark.
+    bool otherHash = false;
+    // The first two double quotes after the mark, or kNone.
+    std::size_t quotes[2] = {kNone, kNone};
+};
+
+MarkLine ReadMarkLine(std::string_view text, std::size_t mark) {
+    MarkLine found;
+    std::size_t quotes = 0;
+    std::size_t at = mark + 1;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i hash = _mm_set1_epi8('#');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const auto bits = [&](__m128i of) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
+        };
+        const unsigned lineFeeds = bits(lineFeed);
+        // The bytes before the first line feed, or all of them.
+        const unsigned inLine = lineFeeds != 0 ? (lineFeeds & (0U - lineFeeds)) - 1 : 0xFFFFU;
+        found.otherHash = found.otherHash || (bits(hash) & inLine) != 0;
+        for (unsigned quoteBits = bits(quote) & inLine; quoteBits != 0 && quotes < 2;
+             quoteBits &= quoteBits - 1) {
+            found.quotes[quotes++] = at + static_cast<std::size_t>(__builtin_ctz(quoteBits));
+        }
+        if (lineFeeds != 0) {
+            found.lineFeed = at + static_cast<std::size_t>(__builtin_ctz(lineFeeds));
+            return found;
+        }
+    }
+#endif
+    for (; at < text.size() && text[at] != '\n'; ++at) {
+        found.otherHash = found.otherHash || text[at] == '#';
+        if (text[at] == '"' && quotes < 2) {
+            found.quotes[quotes++] = at;
+        }
+    }
+    found.lineFeed = at < text.size() ? at : kNone;
+    return found;
+}
+
 // The lax angle rule: "#include", blanks, then the text between '<' and the next '>' (or the
 // end of the line).
 bool FindAngleInclude(std::string_view line, std::string_view& name) {
@@ -195,11 +247,14 @@ public:
                     break;
                 }
             }
-            // A last line without a line feed is scanned as if it had one.
-            const std::size_t end = all_.find('\n', read);
+            // A last line without a line feed is scanned as if it had one. A line that the
+            // plain lines stopped at, before looking ahead, is read once from its hash mark.
+            const bool markLine = !lookingAhead_ && markAt_ >= read && markAt_ < all_.size();
+            const MarkLine facts = markLine ? ReadMarkLine(all_, markAt_) : MarkLine{};
+            const std::size_t end = markLine ? facts.lineFeed : all_.find('\n', read);
             const std::size_t next = end == kNone ? all_.size() + 1 : end + 1;
             const std::string_view line = all_.substr(read, next - 1 - read);
-            if (lookingAhead_ || !ScanMarkLine(line, read, next)) {
+            if (!markLine || !ScanMarkLine(line, read, next, facts)) {
                 ScanLine(line, read, next);
             }
             read = next;
@@ -314,17 +369,34 @@ private:
     // looked ahead for, when the line starts no leading lexing (false, with nothing done, when
     // it does): the line holds a hash mark, so it is not blank, and its directive does not
     // matter.
-    bool ScanMarkLine(std::string_view line, std::size_t start, std::size_t next) {
-        const std::size_t markOffset = markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
-        const Marks marks = MarksFrom(line, markOffset);
+    bool ScanMarkLine(std::string_view line, std::size_t start, std::size_t next,
+                      const MarkLine& facts) {
+        const std::size_t markOffset = markAt_ - start;
+        Marks marks;
+        std::string_view name;
+        bool quoted = false;
+        if (facts.otherHash) {
+            marks = MarksFrom(line, markOffset);
+            quoted = marks.include && QuotedNameAfter(line, marks.includeAt, name);
+        } else {
+            // Only the mark itself can start "#include" or "#pragma once".
+            const std::string_view rest = line.substr(markOffset);
+            marks.include = rest.substr(0, 8) == "#include";
+            marks.includeAt = markOffset;
+            marks.pragmaOnce = rest.substr(0, 12) == "#pragma once";
+            quoted = marks.include && facts.quotes[0] != kNone;
+            if (quoted) {
+                const std::size_t close = std::min(facts.quotes[1], start + line.size());
+                name = all_.substr(facts.quotes[0] + 1, close - facts.quotes[0] - 1);
+            }
+        }
         if (leadingOnly_ && marks.include && FirstMark() < next) {
             return false;
         }
         ++number_;
         previousContinues_ = ContinuesOnNextLine(line);
-        std::string_view name;
         IncludeRecord* record = nullptr;
-        if (marks.include && QuotedNameAfter(line, marks.includeAt, name)) {
+        if (quoted) {
             record = &AddRecord(name, false);
         } else if (marks.include && options_.laxAngleIncludes &&
                    FindAngleInclude(line.substr(markOffset), name)) {
