@@ -163,41 +163,87 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
 // SiftBlocks with 32-byte vectors. The shuffle picks a table byte by the low four bits of each
 // byte (0 for a byte with its high bit set); ' ', '\t' and '\n' each have low bits of their
 // own, so a byte is one of them when it equals its pick: two instructions for three compares.
+// One block with 32-byte vectors: its line feeds and its candidates, as two vectors each.
+struct WideBlock {
+    __m256i lineFeeds[2];
+    __m256i found[2];
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline WideBlock SiftWideBlock(const char* block) {
+    // The shuffle picks a table byte by the low four bits of each byte (0 for a byte with its
+    // high bit set); ' ', '\t' and '\n' each have low bits of their own, so a byte is one of
+    // them when it equals its pick: two instructions for three compares.
+    const __m256i blanksAndLineFeed =
+        _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0,  //
+                         ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0);
+    WideBlock sifted;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32));
+        const __m256i before =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32 - 1));
+        sifted.lineFeeds[i] = _mm256_cmpeq_epi8(here, _mm256_set1_epi8('\n'));
+        const __m256i afterBlank =
+            _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanksAndLineFeed, before), before);
+        sifted.found[i] = _mm256_or_si256(_mm256_and_si256(sifted.lineFeeds[i], afterBlank),
+                                          _mm256_cmpeq_epi8(here, _mm256_set1_epi8('#')));
+    }
+    return sifted;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyFound(const WideBlock& sifted) {
+    const __m256i any = _mm256_or_si256(sifted.found[0], sifted.found[1]);
+    return !_mm256_testz_si256(any, any);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LessLineFeeds(
+    __m256i counts, const WideBlock& sifted) {
+    return _mm256_sub_epi8(_mm256_sub_epi8(counts, sifted.lineFeeds[0]), sifted.lineFeeds[1]);
+}
+
+// Writes what SiftBlocks writes for block `at`, when it holds candidates; returns its bit
+// then, else 0.
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned KeepWide(
+    std::size_t at, const WideBlock& block, __m256i countsBefore, std::size_t lineFeeds,
+    unsigned long long* candidates, unsigned long long* lineFeedBits,
+    std::size_t* lineFeedsBefore) {
+    if (!AnyFound(block)) {
+        return 0;
+    }
+    candidates[at] = WideBits(block.found[0], block.found[1]);
+    lineFeedBits[at] = WideBits(block.lineFeeds[0], block.lineFeeds[1]);
+    lineFeedsBefore[at] = lineFeeds + WideSum(countsBefore);
+    return 1U << at;
+}
+
+// SiftBlocks with 32-byte vectors, two blocks at a time: a pair without candidates (most of
+// them) costs one test.
 [[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
                                                 std::size_t lineFeeds,
                                                 unsigned long long* candidates,
                                                 unsigned long long* lineFeedBits,
                                                 std::size_t* lineFeedsBefore) {
-    const __m256i blanksAndLineFeed =
-        _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0,  //
-                         ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0);
-    const __m256i lineFeed = _mm256_set1_epi8('\n');
-    const __m256i hash = _mm256_set1_epi8('#');
     __m256i counts = _mm256_setzero_si256();
     unsigned sifted = 0;
-    for (std::size_t at = 0; at < count; ++at) {
-        const char* const block = blocks + at * kBlock;
-        __m256i lineFeeds32[2];
-        __m256i found[2];
-        for (std::size_t i = 0; i < 2; ++i) {
-            const __m256i here =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32));
-            const __m256i before =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32 - 1));
-            lineFeeds32[i] = _mm256_cmpeq_epi8(here, lineFeed);
-            const __m256i afterBlank =
-                _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanksAndLineFeed, before), before);
-            found[i] = _mm256_or_si256(_mm256_and_si256(lineFeeds32[i], afterBlank),
-                                       _mm256_cmpeq_epi8(here, hash));
+    std::size_t at = 0;
+    for (; at + 2 <= count; at += 2) {
+        const WideBlock first = SiftWideBlock(blocks + at * kBlock);
+        const WideBlock second = SiftWideBlock(blocks + (at + 1) * kBlock);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(first.found[0], first.found[1]),
+                                            _mm256_or_si256(second.found[0], second.found[1]));
+        const __m256i afterFirst = LessLineFeeds(counts, first);
+        if (!_mm256_testz_si256(any, any)) {
+            sifted |= KeepWide(at, first, counts, lineFeeds, candidates, lineFeedBits,
+                               lineFeedsBefore) |
+                      KeepWide(at + 1, second, afterFirst, lineFeeds, candidates, lineFeedBits,
+                               lineFeedsBefore);
         }
-        const __m256i anyFound = _mm256_or_si256(found[0], found[1]);
-        if (!_mm256_testz_si256(anyFound, anyFound)) {
-            sifted |= 1U << at;
-            candidates[at] = WideBits(found[0], found[1]);
-            lineFeedBits[at] = WideBits(lineFeeds32[0], lineFeeds32[1]);
-            lineFeedsBefore[at] = lineFeeds + WideSum(counts);
-        }
-        counts = _mm256_sub_epi8(_mm256_sub_epi8(counts, lineFeeds32[0]), lineFeeds32[1]);
+        counts = LessLineFeeds(afterFirst, second);
+    }
+    if (at < count) {
+        const WideBlock last = SiftWideBlock(blocks + at * kBlock);
+        sifted |=
+            KeepWide(at, last, counts, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+        counts = LessLineFeeds(counts, last);
     }
     lineFeedsBefore[count] = lineFeeds + WideSum(counts);
     return sifted;
