@@ -81,38 +81,6 @@ bool QuotedNameAfter(std::string_view line, std::size_t directive, std::string_v
     return true;
 }
 
-// The first '{' or ';' at or after `from`, or kNone. One pass, 16 bytes at a time where the
-// processor has vectors: the first of each may stand far apart, and the one wanted is the
-// first of both.
-std::size_t FindBraceOrSemicolon(std::string_view text, std::size_t from) {
-    std::size_t at = from;
-#if defined(__SSE2__)
-    const __m128i brace = _mm_set1_epi8('{');
-    const __m128i semicolon = _mm_set1_epi8(';');
-    const auto marks = [&](std::size_t offset) {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + offset));
-        return _mm_or_si128(_mm_cmpeq_epi8(bytes, brace), _mm_cmpeq_epi8(bytes, semicolon));
-    };
-    // Two vectors at a time, and one test for both.
-    for (; at + 32 <= text.size(); at += 32) {
-        const __m128i low = marks(at);
-        const __m128i high = marks(at + 16);
-        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(low)) |
-                               static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-        if (found != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctz(found));
-        }
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        if (text[at] == '{' || text[at] == ';') {
-            return at;
-        }
-    }
-    return kNone;
-}
-
 // What the line that holds a hash mark holds after it, up to its line feed, read in one pass
 // (16 bytes at a time where the processor has vectors), where a search for each costs a call.
 struct MarkLine {
@@ -523,7 +491,7 @@ private:
     std::size_t SeekFirstMark() const {
         std::size_t from = 0;
         while (true) {
-            const std::size_t mark = FindBraceOrSemicolon(all_, from);
+            const std::size_t mark = LineSieve::FindEither(all_, from, '{', ';');
             if (mark == kNone) {
                 return kNone;
             }

@@ -253,6 +253,28 @@ bool HasWideVectors() {
     return __builtin_cpu_supports("avx2");
 }
 
+// FindEither over the whole blocks from `at` on, which it moves past those without either
+// byte.
+[[gnu::target("avx2")]] std::size_t FindEitherWide(std::string_view text, std::size_t& at,
+                                                   char first, char second) {
+    const __m256i firsts = _mm256_set1_epi8(first);
+    const __m256i seconds = _mm256_set1_epi8(second);
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const __m256i high =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 32));
+        const __m256i lowFound =
+            _mm256_or_si256(_mm256_cmpeq_epi8(low, firsts), _mm256_cmpeq_epi8(low, seconds));
+        const __m256i highFound =
+            _mm256_or_si256(_mm256_cmpeq_epi8(high, firsts), _mm256_cmpeq_epi8(high, seconds));
+        const __m256i any = _mm256_or_si256(lowFound, highFound);
+        if (!_mm256_testz_si256(any, any)) {
+            return at + static_cast<std::size_t>(__builtin_ctzll(WideBits(lowFound, highFound)));
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Every processor with 32-byte vectors counts bits in one instruction.
 [[gnu::target("popcnt")]] std::size_t WideBitCount(unsigned long long bits) {
     return static_cast<std::size_t>(__builtin_popcountll(bits));
@@ -268,12 +290,45 @@ bool HasWideVectors() {
     return false;
 }
 
+std::size_t FindEitherWide(std::string_view, std::size_t&, char, char) {
+    return std::string_view::npos;
+}
+
 std::size_t WideBitCount(unsigned long long bits) {
     return BitCount(bits);
 }
 #endif
 
 }  // namespace
+
+std::size_t LineSieve::FindEither(std::string_view text, std::size_t from, char first,
+                                  char second, Vectors vectors) {
+    std::size_t at = from;
+    if (vectors == Vectors::WIDEST && HasWideVectors()) {
+        const std::size_t found = FindEitherWide(text, at, first, second);
+        if (found != std::string_view::npos) {
+            return found;
+        }
+    }
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi8(first);
+    const __m128i seconds = _mm_set1_epi8(second);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds))));
+        if (found != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(found));
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (text[at] == first || text[at] == second) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
 
 LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Vectors vectors)
     : text_(text),
