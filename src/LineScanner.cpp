@@ -152,15 +152,15 @@ bool FindAngleInclude(std::string_view line, std::string_view& name) {
 // costs a guess, its regrowths and a shrink.
 class RecordList {
 public:
-    // The records in place are made as they are added.
+    // The records in place are copied in as they are added.
     RecordList() {}
 
-    IncludeRecord& Add() {
+    IncludeRecord& Add(const IncludeRecord& record) {
         if (size_ < kInPlace) {
-            return *new (&inPlace_[size_++]) IncludeRecord();
+            return *new (&inPlace_[size_++]) IncludeRecord(record);
         }
         ++size_;
-        return more_.emplace_back();
+        return more_.emplace_back(record);
     }
 
     std::size_t Size() const { return size_; }
@@ -572,7 +572,7 @@ private:
     IncludeRecord& AddRecord(std::string_view name, bool angle) {
         // Conditionals count as the preprocessor sees them, in either mode.
         const std::size_t conditionalDepth = seenDepth_;
-        IncludeRecord& record = records_.Add();
+        IncludeRecord record;
         record.name = name;
         record.rawLine = number_;
         record.angle = angle;
@@ -584,7 +584,7 @@ private:
         record.context.afterCode = afterCode_;
         record.context.afterDefine = afterDefine_;
         record.context.braceDepth = braceDepth_;
-        return record;
+        return records_.Add(record);
     }
 
     void FollowDirective(const SeenDirective& seen, std::string_view line) {
