@@ -106,12 +106,16 @@ MarkLine ReadMarkLine(std::string_view text, std::size_t mark) {
             return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
         };
         const unsigned lineFeeds = bits(lineFeed);
+        const unsigned hashes = bits(hash);
+        const unsigned quoteBits = bits(quote);
+        if ((lineFeeds | hashes | quoteBits) == 0) {
+            continue;
+        }
         // The bytes before the first line feed, or all of them.
         const unsigned inLine = lineFeeds != 0 ? (lineFeeds & (0U - lineFeeds)) - 1 : 0xFFFFU;
-        found.otherHash = found.otherHash || (bits(hash) & inLine) != 0;
-        for (unsigned quoteBits = bits(quote) & inLine; quoteBits != 0 && quotes < 2;
-             quoteBits &= quoteBits - 1) {
-            found.quotes[quotes++] = at + static_cast<std::size_t>(__builtin_ctz(quoteBits));
+        found.otherHash = found.otherHash || (hashes & inLine) != 0;
+        for (unsigned left = quoteBits & inLine; left != 0 && quotes < 2; left &= left - 1) {
+            found.quotes[quotes++] = at + static_cast<std::size_t>(__builtin_ctz(left));
         }
         if (lineFeeds != 0) {
             found.lineFeed = at + static_cast<std::size_t>(__builtin_ctz(lineFeeds));
@@ -495,10 +499,16 @@ private:
             if (mark == kNone) {
                 return kNone;
             }
+            // The mark stands after the line's blanks: the line's first other byte is before
+            // it or the mark itself, and only a comment line needs its end.
             const std::size_t lineStart = LineStartOf(all_, mark);
+            const std::size_t first = SkipBlanks(all_, lineStart);
+            if (all_[first] != '/' && all_[first] != '*') {
+                return mark;
+            }
             const std::size_t lineEnd = std::min(all_.find('\n', mark), all_.size());
             const std::string_view line = all_.substr(lineStart, lineEnd - lineStart);
-            const std::string_view rest = line.substr(SkipBlanks(line, 0));
+            const std::string_view rest = all_.substr(first, lineEnd - first);
             const bool commentLine = rest.substr(0, 2) == "//" ||
                                      (rest.front() == '*' && line.find("*/") == kNone);
             if (!commentLine) {

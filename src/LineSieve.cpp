@@ -367,8 +367,14 @@ void LineSieve::FillWindow() {
     if (at_ == 0 || count == 0) {
         const std::size_t size = std::min(kBlock, to_ - at_);
         copy[0] = at_ == 0 ? '\n' : text_[at_ - 1];
-        std::memcpy(copy + 1, blocks, size);
-        std::memset(copy + 1 + size, 0, kBlock - size);
+        if (size == kBlock) {
+            // The first block of a text of a block or more: a copy of known size costs a few
+            // moves.
+            std::memcpy(copy + 1, blocks, kBlock);
+        } else {
+            std::memcpy(copy + 1, blocks, size);
+            std::memset(copy + 1 + size, 0, kBlock - size);
+        }
         blocks = copy + 1;
         count = 1;
     }
