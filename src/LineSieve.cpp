@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -18,6 +19,27 @@ constexpr std::size_t kBlock = LineSieve::kBlock;
 
 std::size_t BitCount(unsigned long long bits) {
     return static_cast<std::size_t>(__builtin_popcountll(bits));
+}
+
+// Copies `size` bytes, fewer than a block, as two copies of a known size that overlap, or byte
+// by byte when there are fewer than eight.
+void CopyShort(char* to, const char* from, std::size_t size) {
+    const auto twoCopies = [&](auto sizeOf) {
+        constexpr std::size_t kSize = decltype(sizeOf)::value;
+        std::memcpy(to, from, kSize);
+        std::memcpy(to + size - kSize, from + size - kSize, kSize);
+    };
+    if (size >= 32) {
+        twoCopies(std::integral_constant<std::size_t, 32>());
+    } else if (size >= 16) {
+        twoCopies(std::integral_constant<std::size_t, 16>());
+    } else if (size >= 8) {
+        twoCopies(std::integral_constant<std::size_t, 8>());
+    } else {
+        for (std::size_t at = 0; at < size; ++at) {
+            to[at] = from[at];
+        }
+    }
 }
 
 // Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
@@ -372,8 +394,9 @@ void LineSieve::FillWindow() {
             // moves.
             std::memcpy(copy + 1, blocks, kBlock);
         } else {
-            std::memcpy(copy + 1, blocks, size);
-            std::memset(copy + 1 + size, 0, kBlock - size);
+            // Copies of known sizes cost a few moves, where one of any size costs a call.
+            std::memset(copy + 1, 0, kBlock);
+            CopyShort(copy + 1, blocks, size);
         }
         blocks = copy + 1;
         count = 1;
