@@ -113,8 +113,8 @@ template <std::size_t kBytes>
 // (a dropped blank line ends there, if anywhere) and its hash marks. Writes, for each block
 // with any, its candidates, its line feeds and the line feeds before it (from `lineFeeds` on),
 // and the line feeds after the last block at lineFeedsBefore[count]. Returns the blocks with
-// candidates, block b as bit b. Most blocks have none and cost only the compares. Inlined into
-// each caller, which picks the instruction set.
+// candidates, block b as bit b. Most blocks have none and cost only the compares. Generic
+// over the vector width; SiftBlocksWide does the same with the instructions of 32-byte vectors.
 template <std::size_t kWidth>
 [[gnu::always_inline]] inline unsigned SiftBlocks(const char* blocks, std::size_t count,
                                                   std::size_t lineFeeds,
