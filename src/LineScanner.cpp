@@ -1,6 +1,16 @@
 #include "LineScanner.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CodeLexer.h"
 #include "IncludeGuard.h"
@@ -56,6 +66,73 @@ bool FindQuotedInclude(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// The same for a line where "#include" stands at `directive` and nowhere before it.
+bool QuotedNameAfter(std::string_view line, std::size_t directive, std::string_view& name) {
+    std::size_t open = directive + 8;
+    // The quote mostly follows after a blank or two: a walk costs less than a search.
+    while (open < line.size() && line[open] != '"') {
+        ++open;
+    }
+    if (open >= line.size()) {
+        return false;
+    }
+    const std::size_t close = line.find('"', open + 1);
+    name = line.substr(open + 1, close == kNone ? close : close - open - 1);
+    return true;
+}
+
+// What the line that holds a hash mark holds after it, up to its line feed, read in one pass
+// (16 bytes at a time where the processor has vectors), where a search for each costs a call.
+struct MarkLine {
+    // The line feed that ends the line, or kNone.
+    std::size_t lineFeed = kNone;
+    // Another hash mark stands after the mark.
+    bool otherHash = false;
+    // The first two double quotes after the mark, or kNone.
+    std::size_t quotes[2] = {kNone, kNone};
+};
+
+MarkLine ReadMarkLine(std::string_view text, std::size_t mark) {
+    MarkLine found;
+    std::size_t quotes = 0;
+    std::size_t at = mark + 1;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i hash = _mm_set1_epi8('#');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const auto bits = [&](__m128i of) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, of)));
+        };
+        const unsigned lineFeeds = bits(lineFeed);
+        const unsigned hashes = bits(hash);
+        const unsigned quoteBits = bits(quote);
+        if ((lineFeeds | hashes | quoteBits) == 0) {
+            continue;
+        }
+        // The bytes before the first line feed, or all of them.
+        const unsigned inLine = lineFeeds != 0 ? (lineFeeds & (0U - lineFeeds)) - 1 : 0xFFFFU;
+        found.otherHash = found.otherHash || (hashes & inLine) != 0;
+        for (unsigned left = quoteBits & inLine; left != 0 && quotes < 2; left &= left - 1) {
+            found.quotes[quotes++] = at + static_cast<std::size_t>(__builtin_ctz(left));
+        }
+        if (lineFeeds != 0) {
+            found.lineFeed = at + static_cast<std::size_t>(__builtin_ctz(lineFeeds));
+            return found;
+        }
+    }
+#endif
+    for (; at < text.size() && text[at] != '\n'; ++at) {
+        found.otherHash = found.otherHash || text[at] == '#';
+        if (text[at] == '"' && quotes < 2) {
+            found.quotes[quotes++] = at;
+        }
+    }
+    found.lineFeed = at < text.size() ? at : kNone;
+    return found;
+}
+
 // The lax angle rule: "#include", blanks, then the text between '<' and the next '>' (or the
 // end of the line).
 bool FindAngleInclude(std::string_view line, std::string_view& name) {
@@ -73,6 +150,49 @@ bool FindAngleInclude(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// The include records of one scan, the first kInPlace of them in place: each file's records
+// are kept for the whole run, so they are copied out once at their exact number, and most
+// files then cost one allocation for them (none without includes), where a growing vector
+// costs a guess, its regrowths and a shrink.
+class RecordList {
+public:
+    // The records in place are copied in as they are added.
+    RecordList() {}
+
+    IncludeRecord& Add(const IncludeRecord& record) {
+        if (size_ < kInPlace) {
+            return *new (&inPlace_[size_++]) IncludeRecord(record);
+        }
+        ++size_;
+        return more_.emplace_back(record);
+    }
+
+    std::size_t Size() const { return size_; }
+
+    IncludeRecord& operator[](std::size_t i) {
+        return i < kInPlace ? inPlace_[i] : more_[i - kInPlace];
+    }
+
+    std::vector<IncludeRecord> Take() {
+        std::vector<IncludeRecord> records;
+        records.reserve(size_);
+        records.insert(records.end(), inPlace_, inPlace_ + std::min(size_, kInPlace));
+        records.insert(records.end(), more_.begin(), more_.end());
+        return records;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<IncludeRecord>,
+                  "the records in place are never destroyed");
+    static constexpr std::size_t kInPlace = 16;
+
+    std::size_t size_ = 0;
+    union {
+        IncludeRecord inPlace_[kInPlace];
+    };
+    std::vector<IncludeRecord> more_;
+};
+
 class LineScan {
 public:
     // The text stays as it is; the kept lines are given as runs of it.
@@ -84,7 +204,6 @@ public:
 
     ScanResult Run() {
         // Guesses from typical code, to skip the first few regrowths without a counting pass.
-        result_.includes.reserve(all_.size() / 1024 + 1);
         result_.keptRuns.reserve(all_.size() / 256 + 1);
         if (lexing_) {
             LookAhead(0);
@@ -100,21 +219,23 @@ public:
                     break;
                 }
             }
-            const std::size_t end = all_.find('\n', read);
-            if (end == kNone) {
-                // A last line without a line feed is scanned as if it had one.
-                ScanLine(all_.substr(read), read, all_.size() + 1);
-                break;
+            // A last line without a line feed is scanned as if it had one. A line that the
+            // plain lines stopped at, before looking ahead, is read once from its hash mark.
+            const bool markLine = !lookingAhead_ && markAt_ >= read && markAt_ < all_.size();
+            const MarkLine facts = markLine ? ReadMarkLine(all_, markAt_) : MarkLine{};
+            const std::size_t end = markLine ? facts.lineFeed : all_.find('\n', read);
+            const std::size_t next = end == kNone ? all_.size() + 1 : end + 1;
+            const std::string_view line = all_.substr(read, next - 1 - read);
+            if (!markLine || !ScanMarkLine(line, read, next, facts)) {
+                ScanLine(line, read, next);
             }
-            ScanLine(all_.substr(read, end - read), read, end + 1);
-            read = end + 1;
+            read = next;
         }
         EndRun();
         FinishGuard();
-        // Every loaded file keeps its include records for the whole run: no room to spare in
-        // them. The runs go with the text, and the loader lays them out anew where an include
-        // line stays.
-        result_.includes.shrink_to_fit();
+        // The runs go with the text, and the loader lays them out anew where an include line
+        // stays: only the records are kept at their exact number.
+        result_.includes = records_.Take();
         return std::move(result_);
     }
 
@@ -137,8 +258,10 @@ private:
         // starts before.
         const std::size_t markOffset =
             markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
-        const bool holdsInclude = options_.mode == IncludeMode::DEFAULT &&
-                                  Holds(nextInclude_, "#include", line, markOffset, start, next);
+        const Marks marks = lookingAhead_ ? Marks{} : MarksFrom(line, markOffset);
+        const bool holdsInclude =
+            options_.mode == IncludeMode::DEFAULT &&
+            (lookingAhead_ ? Holds(nextInclude_, "#include", start, next) : marks.include);
 
         // Leading lexing starts at the first line holding "#include" that ends after the first
         // brace or semicolon that may stand in code: no brace and no semicolon stood in code
@@ -164,7 +287,8 @@ private:
             std::string_view name;
             if (holdsInclude) {
                 const std::string_view fromMark = line.substr(markOffset);
-                if (FindQuotedInclude(fromMark, name)) {
+                if (lookingAhead_ ? FindQuotedInclude(fromMark, name)
+                                  : QuotedNameAfter(line, marks.includeAt, name)) {
                     record = &AddRecord(name, false);
                 } else if (options_.laxAngleIncludes && FindAngleInclude(fromMark, name)) {
                     record = &AddRecord(name, true);
@@ -188,13 +312,11 @@ private:
         // An include line is left out for now: whether it stays is decided once the loader
         // knows where it leads (see KeptLayout).
         const bool pragmaOnce =
-            !blank && Holds(nextPragma_, "#pragma once", line, markOffset, start, next);
+            !blank &&
+            (lookingAhead_ ? Holds(nextPragma_, "#pragma once", start, next) : marks.pragmaOnce);
         const bool keep = blank ? continuation : record == nullptr && !pragmaOnce;
         if (record != nullptr) {
-            record->keptOffset = write_;
-            record->rawOffset = start;
-            record->rawEnd = std::min(next, all_.size());
-            record->pragmaOnce = pragmaOnce;
+            Place(*record, start, next, pragmaOnce);
         }
 
         if (catchUp && !lexing_) {
@@ -213,6 +335,59 @@ private:
         if (keep) {
             KeepLine(start, next);
         }
+    }
+
+    // ScanLine for a line that the plain lines stopped at, before anything was lexed or
+    // looked ahead for, when the line starts no leading lexing (false, with nothing done, when
+    // it does): the line holds a hash mark, so it is not blank, and its directive does not
+    // matter.
+    bool ScanMarkLine(std::string_view line, std::size_t start, std::size_t next,
+                      const MarkLine& facts) {
+        const std::size_t markOffset = markAt_ - start;
+        Marks marks;
+        std::string_view name;
+        bool quoted = false;
+        if (facts.otherHash) {
+            marks = MarksFrom(line, markOffset);
+            quoted = marks.include && QuotedNameAfter(line, marks.includeAt, name);
+        } else {
+            // Only the mark itself can start "#include" or "#pragma once".
+            const std::string_view rest = line.substr(markOffset);
+            marks.include = rest.substr(0, 8) == "#include";
+            marks.includeAt = markOffset;
+            marks.pragmaOnce = rest.substr(0, 12) == "#pragma once";
+            quoted = marks.include && facts.quotes[0] != kNone;
+            if (quoted) {
+                const std::size_t close = std::min(facts.quotes[1], start + line.size());
+                name = all_.substr(facts.quotes[0] + 1, close - facts.quotes[0] - 1);
+            }
+        }
+        if (leadingOnly_ && marks.include && FirstMark() < next) {
+            return false;
+        }
+        ++number_;
+        previousContinues_ = ContinuesOnNextLine(line);
+        IncludeRecord* record = nullptr;
+        if (quoted) {
+            record = &AddRecord(name, false);
+        } else if (marks.include && options_.laxAngleIncludes &&
+                   FindAngleInclude(line.substr(markOffset), name)) {
+            record = &AddRecord(name, true);
+        }
+        if (record != nullptr) {
+            Place(*record, start, next, marks.pragmaOnce);
+        } else if (!marks.pragmaOnce) {
+            KeepLine(start, next);
+        }
+        return true;
+    }
+
+    // Where the include line [start, next) of `record` stands.
+    void Place(IncludeRecord& record, std::size_t start, std::size_t next, bool pragmaOnce) const {
+        record.keptOffset = write_;
+        record.rawOffset = start;
+        record.rawEnd = std::min(next, all_.size());
+        record.pragmaOnce = pragmaOnce;
     }
 
     // Lexes the lines before `lineStart` and from there on follows where "#include" and
@@ -318,24 +493,28 @@ private:
     }
 
     std::size_t SeekFirstMark() const {
-        std::size_t brace = all_.find('{');
-        std::size_t semicolon = all_.find(';');
+        std::size_t from = 0;
         while (true) {
-            const std::size_t mark = std::min(brace, semicolon);
+            const std::size_t mark = LineSieve::FindEither(all_, from, '{', ';');
             if (mark == kNone) {
                 return kNone;
             }
+            // The mark stands after the line's blanks: the line's first other byte is before
+            // it or the mark itself, and only a comment line needs its end.
             const std::size_t lineStart = LineStartOf(all_, mark);
+            const std::size_t first = SkipBlanks(all_, lineStart);
+            if (all_[first] != '/' && all_[first] != '*') {
+                return mark;
+            }
             const std::size_t lineEnd = std::min(all_.find('\n', mark), all_.size());
             const std::string_view line = all_.substr(lineStart, lineEnd - lineStart);
-            const std::string_view rest = line.substr(SkipBlanks(line, 0));
+            const std::string_view rest = all_.substr(first, lineEnd - first);
             const bool commentLine = rest.substr(0, 2) == "//" ||
                                      (rest.front() == '*' && line.find("*/") == kNone);
             if (!commentLine) {
                 return mark;
             }
-            brace = brace < lineEnd ? all_.find('{', lineEnd) : brace;
-            semicolon = semicolon < lineEnd ? all_.find(';', lineEnd) : semicolon;
+            from = lineEnd;
         }
     }
 
@@ -355,18 +534,36 @@ private:
         }
     }
 
-    // Whether `line`, [start, next) in the text, holds `needle`, which starts nowhere before
-    // `from` in it. While lexing, most lines hold neither needle, and `found`, the next place
-    // at or after `start` where it stands, saves a search per line; otherwise only the lines
-    // with a hash mark get here, and most of them start with one needle.
-    bool Holds(std::size_t& found, std::string_view needle, std::string_view line,
-               std::size_t from, std::size_t start, std::size_t next) {
-        if (!lookingAhead_) {
-            return line.substr(from, needle.size()) == needle ||
-                   line.find(needle, from + 1) != kNone;
-        }
+    // Whether the line [start, next) of the text holds `needle`, once looking ahead: most
+    // lines hold neither needle, and `found`, the next place at or after `start` where it
+    // stands, saves a search per line.
+    bool Holds(std::size_t& found, std::string_view needle, std::size_t start,
+               std::size_t next) const {
         SearchOn(found, needle, start);
         return found != kNone && found + needle.size() < next;
+    }
+
+    // Where a line that the plain lines stopped at holds "#include" (the first place, or
+    // kNone) and whether it holds "#pragma once". Both start with a hash mark, and none starts
+    // before `from`, where one of them does: most such lines hold no other hash mark, and one
+    // search for it settles both.
+    struct Marks {
+        bool include = false;
+        std::size_t includeAt = kNone;
+        bool pragmaOnce = false;
+    };
+
+    static Marks MarksFrom(std::string_view line, std::size_t from) {
+        Marks marks;
+        for (std::size_t hash = from; hash != kNone; hash = line.find('#', hash + 1)) {
+            const std::string_view rest = line.substr(hash);
+            if (!marks.include && rest.substr(0, 8) == "#include") {
+                marks.include = true;
+                marks.includeAt = hash;
+            }
+            marks.pragmaOnce = marks.pragmaOnce || rest.substr(0, 12) == "#pragma once";
+        }
+        return marks;
     }
 
     void LookAhead(std::size_t at) {
@@ -385,7 +582,7 @@ private:
     IncludeRecord& AddRecord(std::string_view name, bool angle) {
         // Conditionals count as the preprocessor sees them, in either mode.
         const std::size_t conditionalDepth = seenDepth_;
-        IncludeRecord& record = result_.includes.emplace_back();
+        IncludeRecord record;
         record.name = name;
         record.rawLine = number_;
         record.angle = angle;
@@ -397,7 +594,7 @@ private:
         record.context.afterCode = afterCode_;
         record.context.afterDefine = afterDefine_;
         record.context.braceDepth = braceDepth_;
-        return record;
+        return records_.Add(record);
     }
 
     void FollowDirective(const SeenDirective& seen, std::string_view line) {
@@ -423,7 +620,7 @@ private:
         }
         guard_.Directive(name, line, seen.nameEnd, seenDepth_ + (name == "endif" ? 1 : 0));
         if (guard_.IsGuardDefine()) {
-            guardDefineRecords_ = result_.includes.size();
+            guardDefineRecords_ = records_.Size();
         } else if (name == "define" || name == "undef") {
             afterDefine_ = true;
         }
@@ -435,13 +632,11 @@ private:
         if (guard_.Holds()) {
             return;
         }
-        for (IncludeRecord& record : result_.includes) {
-            record.context.inIncludeGuard = false;
-        }
-        if (guardDefineRecords_ != kNone) {
-            for (std::size_t i = guardDefineRecords_; i < result_.includes.size(); ++i) {
-                result_.includes[i].context.afterDefine = true;
-            }
+        for (std::size_t i = 0; i < records_.Size(); ++i) {
+            records_[i].context.inIncludeGuard = false;
+            records_[i].context.afterDefine =
+                records_[i].context.afterDefine ||
+                (guardDefineRecords_ != kNone && i >= guardDefineRecords_);
         }
     }
 
@@ -483,6 +678,7 @@ private:
     bool markSought_ = false;
     std::size_t firstMark_ = kNone;
     ScanResult result_;
+    RecordList records_;
     CodeLexer lexer_;
     IncludeGuard guard_;
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -12,11 +15,31 @@
 
 namespace {
 
-// One 64-bit mask holds the candidates of a block.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = LineSieve::kBlock;
 
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t';
+std::size_t BitCount(unsigned long long bits) {
+    return static_cast<std::size_t>(__builtin_popcountll(bits));
+}
+
+// Copies `size` bytes, fewer than a block, as two copies of a known size that overlap, or byte
+// by byte when there are fewer than eight.
+void CopyShort(char* to, const char* from, std::size_t size) {
+    const auto twoCopies = [&](auto sizeOf) {
+        constexpr std::size_t kSize = decltype(sizeOf)::value;
+        std::memcpy(to, from, kSize);
+        std::memcpy(to + size - kSize, from + size - kSize, kSize);
+    };
+    if (size >= 32) {
+        twoCopies(std::integral_constant<std::size_t, 32>());
+    } else if (size >= 16) {
+        twoCopies(std::integral_constant<std::size_t, 16>());
+    } else if (size >= 8) {
+        twoCopies(std::integral_constant<std::size_t, 8>());
+    } else {
+        for (std::size_t at = 0; at < size; ++at) {
+            to[at] = from[at];
+        }
+    }
 }
 
 // Tests and sums over the bytes of a vector of kBytes bytes (vector types do not pass
@@ -90,8 +113,8 @@ template <std::size_t kBytes>
 // (a dropped blank line ends there, if anywhere) and its hash marks. Writes, for each block
 // with any, its candidates, its line feeds and the line feeds before it (from `lineFeeds` on),
 // and the line feeds after the last block at lineFeedsBefore[count]. Returns the blocks with
-// candidates, block b as bit b. Most blocks have none and cost only the compares. Inlined into
-// each caller, which picks the instruction set.
+// candidates, block b as bit b. Most blocks have none and cost only the compares. Generic
+// over the vector width; SiftBlocksWide does the same with the instructions of 32-byte vectors.
 template <std::size_t kWidth>
 [[gnu::always_inline]] inline unsigned SiftBlocks(const char* blocks, std::size_t count,
                                                   std::size_t lineFeeds,
@@ -139,19 +162,144 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
     return SiftBlocks<16>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
 }
 
-// Where the processor has them, 32-byte vectors halve the instructions per block. The binary
-// targets every x86-64, so they are picked at run time.
+// Where the processor has them, 32-byte vectors halve the instructions per block, and its
+// byte shuffle and 32-bit masks save most of the rest. The binary targets every x86-64, so
+// they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned long long WideBits(__m256i low,
+                                                                             __m256i high) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(low)) |
+           static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(high)))
+               << 32;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline std::size_t WideSum(__m256i bytes) {
+    // Four sums of eight bytes each, in the low bits of the four 64-bit quarters.
+    const __m256i sums = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+    const __m128i halves =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::size_t>(_mm_extract_epi64(halves, 1));
+}
+
+// SiftBlocks with 32-byte vectors. The shuffle picks a table byte by the low four bits of each
+// byte (0 for a byte with its high bit set); ' ', '\t' and '\n' each have low bits of their
+// own, so a byte is one of them when it equals its pick: two instructions for three compares.
+// One block with 32-byte vectors: its line feeds and its candidates, as two vectors each.
+struct WideBlock {
+    __m256i lineFeeds[2];
+    __m256i found[2];
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline WideBlock SiftWideBlock(const char* block) {
+    // The shuffle picks a table byte by the low four bits of each byte (0 for a byte with its
+    // high bit set); ' ', '\t' and '\n' each have low bits of their own, so a byte is one of
+    // them when it equals its pick: two instructions for three compares.
+    const __m256i blanksAndLineFeed =
+        _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0,  //
+                         ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, 0, 0, 0);
+    WideBlock sifted;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32));
+        const __m256i before =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 32 - 1));
+        sifted.lineFeeds[i] = _mm256_cmpeq_epi8(here, _mm256_set1_epi8('\n'));
+        const __m256i afterBlank =
+            _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanksAndLineFeed, before), before);
+        sifted.found[i] = _mm256_or_si256(_mm256_and_si256(sifted.lineFeeds[i], afterBlank),
+                                          _mm256_cmpeq_epi8(here, _mm256_set1_epi8('#')));
+    }
+    return sifted;
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline bool AnyFound(const WideBlock& sifted) {
+    const __m256i any = _mm256_or_si256(sifted.found[0], sifted.found[1]);
+    return !_mm256_testz_si256(any, any);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LessLineFeeds(
+    __m256i counts, const WideBlock& sifted) {
+    return _mm256_sub_epi8(_mm256_sub_epi8(counts, sifted.lineFeeds[0]), sifted.lineFeeds[1]);
+}
+
+// Writes what SiftBlocks writes for block `at`, when it holds candidates; returns its bit
+// then, else 0.
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned KeepWide(
+    std::size_t at, const WideBlock& block, __m256i countsBefore, std::size_t lineFeeds,
+    unsigned long long* candidates, unsigned long long* lineFeedBits,
+    std::size_t* lineFeedsBefore) {
+    if (!AnyFound(block)) {
+        return 0;
+    }
+    candidates[at] = WideBits(block.found[0], block.found[1]);
+    lineFeedBits[at] = WideBits(block.lineFeeds[0], block.lineFeeds[1]);
+    lineFeedsBefore[at] = lineFeeds + WideSum(countsBefore);
+    return 1U << at;
+}
+
+// SiftBlocks with 32-byte vectors, two blocks at a time: a pair without candidates (most of
+// them) costs one test.
 [[gnu::target("avx2")]] unsigned SiftBlocksWide(const char* blocks, std::size_t count,
                                                 std::size_t lineFeeds,
                                                 unsigned long long* candidates,
                                                 unsigned long long* lineFeedBits,
                                                 std::size_t* lineFeedsBefore) {
-    return SiftBlocks<32>(blocks, count, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+    __m256i counts = _mm256_setzero_si256();
+    unsigned sifted = 0;
+    std::size_t at = 0;
+    for (; at + 2 <= count; at += 2) {
+        const WideBlock first = SiftWideBlock(blocks + at * kBlock);
+        const WideBlock second = SiftWideBlock(blocks + (at + 1) * kBlock);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(first.found[0], first.found[1]),
+                                            _mm256_or_si256(second.found[0], second.found[1]));
+        const __m256i afterFirst = LessLineFeeds(counts, first);
+        if (!_mm256_testz_si256(any, any)) {
+            sifted |= KeepWide(at, first, counts, lineFeeds, candidates, lineFeedBits,
+                               lineFeedsBefore) |
+                      KeepWide(at + 1, second, afterFirst, lineFeeds, candidates, lineFeedBits,
+                               lineFeedsBefore);
+        }
+        counts = LessLineFeeds(afterFirst, second);
+    }
+    if (at < count) {
+        const WideBlock last = SiftWideBlock(blocks + at * kBlock);
+        sifted |=
+            KeepWide(at, last, counts, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+        counts = LessLineFeeds(counts, last);
+    }
+    lineFeedsBefore[count] = lineFeeds + WideSum(counts);
+    return sifted;
 }
 
 bool HasWideVectors() {
     return __builtin_cpu_supports("avx2");
+}
+
+// FindEither over the whole blocks from `at` on, which it moves past those without either
+// byte.
+[[gnu::target("avx2")]] std::size_t FindEitherWide(std::string_view text, std::size_t& at,
+                                                   char first, char second) {
+    const __m256i firsts = _mm256_set1_epi8(first);
+    const __m256i seconds = _mm256_set1_epi8(second);
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const __m256i high =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 32));
+        const __m256i lowFound =
+            _mm256_or_si256(_mm256_cmpeq_epi8(low, firsts), _mm256_cmpeq_epi8(low, seconds));
+        const __m256i highFound =
+            _mm256_or_si256(_mm256_cmpeq_epi8(high, firsts), _mm256_cmpeq_epi8(high, seconds));
+        const __m256i any = _mm256_or_si256(lowFound, highFound);
+        if (!_mm256_testz_si256(any, any)) {
+            return at + static_cast<std::size_t>(__builtin_ctzll(WideBits(lowFound, highFound)));
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Every processor with 32-byte vectors counts bits in one instruction.
+[[gnu::target("popcnt")]] std::size_t WideBitCount(unsigned long long bits) {
+    return static_cast<std::size_t>(__builtin_popcountll(bits));
 }
 #else
 unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineFeeds,
@@ -163,9 +311,46 @@ unsigned SiftBlocksWide(const char* blocks, std::size_t count, std::size_t lineF
 bool HasWideVectors() {
     return false;
 }
+
+std::size_t FindEitherWide(std::string_view, std::size_t&, char, char) {
+    return std::string_view::npos;
+}
+
+std::size_t WideBitCount(unsigned long long bits) {
+    return BitCount(bits);
+}
 #endif
 
 }  // namespace
+
+std::size_t LineSieve::FindEither(std::string_view text, std::size_t from, char first,
+                                  char second, Vectors vectors) {
+    std::size_t at = from;
+    if (vectors == Vectors::WIDEST && HasWideVectors()) {
+        const std::size_t found = FindEitherWide(text, at, first, second);
+        if (found != std::string_view::npos) {
+            return found;
+        }
+    }
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi8(first);
+    const __m128i seconds = _mm_set1_epi8(second);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, firsts), _mm_cmpeq_epi8(bytes, seconds))));
+        if (found != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(found));
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (text[at] == first || text[at] == second) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
 
 LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Vectors vectors)
     : text_(text),
@@ -173,44 +358,8 @@ LineSieve::LineSieve(std::string_view text, std::size_t from, std::size_t to, Ve
       to_(std::max(from, std::min(to, text.size()))),
       wide_(vectors == Vectors::WIDEST && HasWideVectors()),
       at_(from),
-      end_(from) {}
-
-bool LineSieve::Next(Found& found) {
-    while (true) {
-        if (pending_ == 0) {
-            if (at_ >= to_) {
-                Finish();
-                return false;
-            }
-            FillWindow();
-            continue;
-        }
-        const auto block = static_cast<std::size_t>(__builtin_ctz(pending_));
-        unsigned long long& candidates = candidates_[block];
-        const std::size_t at =
-            windowStart_ + block * kBlock + static_cast<std::size_t>(__builtin_ctzll(candidates));
-        candidates &= candidates - 1;
-        if (candidates == 0) {
-            pending_ &= pending_ - 1;
-        }
-        if (text_[at] == '#') {
-            found = {Found::Kind::HASH, at, at + 1};
-            return true;
-        }
-        // The line feed ends a blank line when only blanks stand between it and the line feed
-        // before it (or the start of the text); `from` starts a line, so the walk stays in
-        // the stretch.
-        std::size_t lineStart = at;
-        while (lineStart > 0 && IsBlank(text_[lineStart - 1])) {
-            --lineStart;
-        }
-        if ((lineStart > 0 && text_[lineStart - 1] != '\n') ||
-            LineText::ContinuesInto(text_, lineStart)) {
-            continue;
-        }
-        found = {Found::Kind::BLANK, lineStart, at + 1};
-        return true;
-    }
+      end_(from) {
+    lineFeedsBefore_[0] = 0;
 }
 
 std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
@@ -221,7 +370,7 @@ std::size_t LineSieve::LineFeedsBefore(std::size_t at) const {
     const std::size_t block = (at - windowStart_) / kBlock;
     const std::size_t offset = (at - windowStart_) % kBlock;
     const unsigned long long before = lineFeedBits_[block] & ((1ULL << offset) - 1);
-    return lineFeedsBefore_[block] + static_cast<std::size_t>(__builtin_popcountll(before));
+    return lineFeedsBefore_[block] + (wide_ ? WideBitCount(before) : BitCount(before));
 }
 
 // Sifts the blocks from at_ on, up to a window full.
@@ -240,8 +389,15 @@ void LineSieve::FillWindow() {
     if (at_ == 0 || count == 0) {
         const std::size_t size = std::min(kBlock, to_ - at_);
         copy[0] = at_ == 0 ? '\n' : text_[at_ - 1];
-        std::memcpy(copy + 1, blocks, size);
-        std::memset(copy + 1 + size, 0, kBlock - size);
+        if (size == kBlock) {
+            // The first block of a text of a block or more: a copy of known size costs a few
+            // moves.
+            std::memcpy(copy + 1, blocks, kBlock);
+        } else {
+            // Copies of known sizes cost a few moves, where one of any size costs a call.
+            std::memset(copy + 1, 0, kBlock);
+            CopyShort(copy + 1, blocks, size);
+        }
         blocks = copy + 1;
         count = 1;
     }

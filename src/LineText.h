@@ -35,8 +35,12 @@ inline bool ContinuesInto(std::string_view text, std::size_t lineStart) {
 }
 
 // Where the line holding the byte at `at` starts: after the last line feed before it, or at 0.
-// The search runs backwards in vectors (a GNU and musl extension, as Linux has it).
+// The search runs backwards in vectors (a GNU and musl extension, as Linux has it), unless the
+// byte starts its line, as a directive's hash mark mostly does.
 inline std::size_t LineStartOf(std::string_view text, std::size_t at) {
+    if (at == 0 || text[at - 1] == '\n') {
+        return at;
+    }
     const void* const lineFeed = memrchr(text.data(), '\n', at);
     return lineFeed == nullptr
                ? 0

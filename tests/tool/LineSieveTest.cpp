@@ -181,3 +181,35 @@ TEST(LineSieveTest, RandomTextsGiveWhatALineByLineWalkGives) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t EitherByWalk(const std::string& text, std::size_t from, char first, char second) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == first || text[at] == second) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+// Either byte at every offset across the vectors and blocks, alone, with the other one after
+// it, and not at all; searched from every place, with either vector width.
+TEST(LineSieveTest, FindEitherFindsWhatAWalkFinds) {
+    std::vector<std::string> texts = {"", "{", ";", std::string(200, 'x')};
+    for (std::size_t offset = 0; offset < 150; offset += 7) {
+        texts.push_back(std::string(offset, 'x') + "{" + std::string(70, 'x'));
+        texts.push_back(std::string(offset, '\xfb') + ";" + std::string(offset % 40, 'x') + "{");
+    }
+    for (const std::string& text : texts) {
+        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+            const std::size_t expected = EitherByWalk(text, from, '{', ';');
+            for (const auto vectors : {LineSieve::Vectors::WIDEST, LineSieve::Vectors::NARROW}) {
+                ASSERT_EQ(LineSieve::FindEither(text, from, '{', ';', vectors), expected)
+                    << "text " << testing::PrintToString(text) << " from " << from;
+            }
+        }
+    }
+}
+
+}  // namespace
