@@ -6,8 +6,7 @@
 
 #include "ReadOnlyFile.h"
 
-FileReader::Result FileReader::ReadText(const std::string& fileName, TextBuffer& text,
-                                        int& error) {
+FileReader::Result FileReader::ReadText(const std::string& fileName, TextBuffer& text, int& error) {
     text.Clear();
     // The system would read the name only up to a NUL byte and open another file.
     if (fileName.find('\0') != std::string::npos) {

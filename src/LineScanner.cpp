@@ -256,8 +256,7 @@ private:
         const bool hashFirst = !blank && line[firstNonBlank] == '#';
         // Where the plain lines stopped in this line: no "#include" and no "#pragma once"
         // starts before.
-        const std::size_t markOffset =
-            markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
+        const std::size_t markOffset = markAt_ >= start && markAt_ < next ? markAt_ - start : 0;
         const Marks marks = lookingAhead_ ? Marks{} : MarksFrom(line, markOffset);
         const bool holdsInclude =
             options_.mode == IncludeMode::DEFAULT &&

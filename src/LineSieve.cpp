@@ -167,10 +167,9 @@ unsigned SiftBlocksNarrow(const char* blocks, std::size_t count, std::size_t lin
 // they are picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2"), gnu::always_inline]] inline unsigned long long WideBits(__m256i low,
-                                                                             __m256i high) {
+                                                                               __m256i high) {
     return static_cast<unsigned>(_mm256_movemask_epi8(low)) |
-           static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(high)))
-               << 32;
+           static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
 }
 
 [[gnu::target("avx2"), gnu::always_inline]] inline std::size_t WideSum(__m256i bytes) {
@@ -217,8 +216,8 @@ struct WideBlock {
     return !_mm256_testz_si256(any, any);
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LessLineFeeds(
-    __m256i counts, const WideBlock& sifted) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i LessLineFeeds(__m256i counts,
+                                                                         const WideBlock& sifted) {
     return _mm256_sub_epi8(_mm256_sub_epi8(counts, sifted.lineFeeds[0]), sifted.lineFeeds[1]);
 }
 
@@ -254,17 +253,16 @@ struct WideBlock {
                                             _mm256_or_si256(second.found[0], second.found[1]));
         const __m256i afterFirst = LessLineFeeds(counts, first);
         if (!_mm256_testz_si256(any, any)) {
-            sifted |= KeepWide(at, first, counts, lineFeeds, candidates, lineFeedBits,
-                               lineFeedsBefore) |
-                      KeepWide(at + 1, second, afterFirst, lineFeeds, candidates, lineFeedBits,
-                               lineFeedsBefore);
+            sifted |=
+                KeepWide(at, first, counts, lineFeeds, candidates, lineFeedBits, lineFeedsBefore) |
+                KeepWide(at + 1, second, afterFirst, lineFeeds, candidates, lineFeedBits,
+                         lineFeedsBefore);
         }
         counts = LessLineFeeds(afterFirst, second);
     }
     if (at < count) {
         const WideBlock last = SiftWideBlock(blocks + at * kBlock);
-        sifted |=
-            KeepWide(at, last, counts, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
+        sifted |= KeepWide(at, last, counts, lineFeeds, candidates, lineFeedBits, lineFeedsBefore);
         counts = LessLineFeeds(counts, last);
     }
     lineFeedsBefore[count] = lineFeeds + WideSum(counts);
@@ -323,8 +321,8 @@ std::size_t WideBitCount(unsigned long long bits) {
 
 }  // namespace
 
-std::size_t LineSieve::FindEither(std::string_view text, std::size_t from, char first,
-                                  char second, Vectors vectors) {
+std::size_t LineSieve::FindEither(std::string_view text, std::size_t from, char first, char second,
+                                  Vectors vectors) {
     std::size_t at = from;
     if (vectors == Vectors::WIDEST && HasWideVectors()) {
         const std::size_t found = FindEitherWide(text, at, first, second);

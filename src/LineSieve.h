@@ -42,8 +42,8 @@ public:
     // The first place at or after `from` where `text` holds `first` or `second`, or npos: one
     // pass with the widest vectors, where a search for each would pass the text between them
     // twice.
-    static std::size_t FindEither(std::string_view text, std::size_t from, char first,
-                                  char second, Vectors vectors = Vectors::WIDEST);
+    static std::size_t FindEither(std::string_view text, std::size_t from, char first, char second,
+                                  Vectors vectors = Vectors::WIDEST);
 
     // The next dropped line or hash mark, in text order; false once none is left. Inline: it
     // runs once for each of them, in the caller's loop.

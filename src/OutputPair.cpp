@@ -68,8 +68,8 @@ std::optional<Fatal> OutputPair::Write(const OutputText& header, PendingOutput& 
         streamedSource, [&] { return streamedSource.Finish(writeIfChanged); });
 }
 
-std::optional<Fatal> OutputPair::Write(PendingOutput& streamedHeader,
-                                       PendingOutput& streamedSource, bool writeIfChanged) {
+std::optional<Fatal> OutputPair::Write(PendingOutput& streamedHeader, PendingOutput& streamedSource,
+                                       bool writeIfChanged) {
     return WritePair(
         streamedHeader, [&] { return streamedHeader.Finish(writeIfChanged); }, streamedSource,
         [&] { return streamedSource.Finish(writeIfChanged); });

@@ -15,10 +15,9 @@ namespace {
 // loading, each file that holds an include line inside braces or, in a header, after code,
 // and the header that line names. Such lines are rare, so those files keep their texts.
 bool HoldsLineThatMayMove(const File& file) {
-    return std::any_of(file.scan.includes.begin(), file.scan.includes.end(),
-                       [&file](const IncludeRecord& include) {
-                           return MovedIncludes::MayBreak(file, include);
-                       });
+    return std::any_of(
+        file.scan.includes.begin(), file.scan.includes.end(),
+        [&file](const IncludeRecord& include) { return MovedIncludes::MayBreak(file, include); });
 }
 
 }  // namespace

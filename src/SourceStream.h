@@ -30,7 +30,8 @@ public:
 
     // Starts the source output when the options fit and its target can take a temporary now;
     // otherwise the stream stays off (the merge then writes the source whole, and reports
-    // there whatever keeps its target from being written).
+    // there whatever keeps its target from being written). The header output is started the
+    // same way, with its first lines; when it cannot be, the headers are written at the end.
     explicit SourceStream(const Options& options);
 
     bool On() const { return output_ != nullptr; }
@@ -73,7 +74,7 @@ private:
     static constexpr std::size_t kWriteBytes = 256 * 1024;
     std::string buffer_;
     std::string headerBuffer_;
-    std::string pathText_;  // a banner's path, when it is not the file's identity
+    std::string pathText_;   // a banner's path, when it is not the file's identity
     std::size_t taken_ = 0;  // sources written so far
     RunningHeaderOrder headerOrder_;
     std::size_t filesSeen_ = 0;  // records of every kind looked at for include lines that move

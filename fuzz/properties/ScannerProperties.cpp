@@ -74,13 +74,13 @@ std::string Places(const ScanResult& result) {
     }
     text += result.addsFinalLineFeed ? "adds a line feed; " : "; ";
     for (const LinePoint& point : result.linePoints) {
-        text += "point " + std::to_string(point.keptOffset) + ":" +
-                std::to_string(point.rawLine) + " ";
+        text +=
+            "point " + std::to_string(point.keptOffset) + ":" + std::to_string(point.rawLine) + " ";
     }
     for (const IncludeRecord& record : result.includes) {
         text += "include " + Quote(record.name) + " line " + std::to_string(record.rawLine) +
-                " raw " + std::to_string(record.rawOffset) + "-" +
-                std::to_string(record.rawEnd) + " kept " + std::to_string(record.keptOffset) +
+                " raw " + std::to_string(record.rawOffset) + "-" + std::to_string(record.rawEnd) +
+                " kept " + std::to_string(record.keptOffset) +
                 (record.pragmaOnce ? " with #pragma once " : " ");
     }
     return text;
@@ -113,9 +113,9 @@ std::string CheckScannerMatchesOldPasses(std::string_view input) {
     for (const bool leading : {false, true}) {
         const ScanResult less =
             scansupport::ScanAndSettle(input, {IncludeMode::DEFAULT, false, false, leading});
-        verdict.Expect(Places(less) == Places(result),
-                       std::string(leading ? "leading" : "no") + " lexing placed " +
-                           Places(less) + ", the whole lexing " + Places(result));
+        verdict.Expect(Places(less) == Places(result), std::string(leading ? "leading" : "no") +
+                                                           " lexing placed " + Places(less) +
+                                                           ", the whole lexing " + Places(result));
     }
     // An include's offset is the size of what the old passes keep of the lines before it.
     for (std::size_t i = 0; verdict.Ok() && i < std::min<std::size_t>(result.includes.size(), 8);

@@ -129,13 +129,14 @@ std::vector<const HeaderFile*> ReferenceOrder(const std::vector<HeaderFile*>& he
     std::unordered_set<const File*> emitted;
     std::vector<const HeaderFile*> order;
     for (;;) {
-        const auto ready = std::find_if(remaining.begin(), remaining.end(), [&](const File* header) {
-            bool allEmitted = true;
-            header->ForEachDependency([&](const File* include) {
-                allEmitted = allEmitted && emitted.count(include) != 0;
+        const auto ready =
+            std::find_if(remaining.begin(), remaining.end(), [&](const File* header) {
+                bool allEmitted = true;
+                header->ForEachDependency([&](const File* include) {
+                    allEmitted = allEmitted && emitted.count(include) != 0;
+                });
+                return allEmitted;
             });
-            return allEmitted;
-        });
         if (ready == remaining.end()) {
             return order;
         }

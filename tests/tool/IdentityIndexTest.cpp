@@ -20,7 +20,8 @@ TEST(IdentityIndexTest, FindsEachRecordByItsIdentityAlone) {
     }
     identities.push_back(std::string(5000, 'x'));
     for (int spread = 0; spread < 3000; ++spread) {
-        identities.push_back("dir" + std::to_string(spread % 37) + "/file_" + std::to_string(spread) + ".h");
+        identities.push_back("dir" + std::to_string(spread % 37) + "/file_" +
+                             std::to_string(spread) + ".h");
     }
     std::vector<std::unique_ptr<HeaderFile>> records;
     IdentityIndex index;
@@ -31,7 +32,8 @@ TEST(IdentityIndexTest, FindsEachRecordByItsIdentityAlone) {
     }
     ASSERT_EQ(index.Size(), identities.size());
     for (std::size_t at = 0; at < identities.size(); ++at) {
-        EXPECT_EQ(index.Find(identities[at]), records[at].get()) << "length " << identities[at].size();
+        EXPECT_EQ(index.Find(identities[at]), records[at].get())
+            << "length " << identities[at].size();
     }
     for (const std::string& absent :
          {std::string("b"), std::string(44, 'a'), std::string(45, 'a'), std::string(4999, 'x'),

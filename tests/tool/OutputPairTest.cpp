@@ -243,7 +243,8 @@ std::optional<Fatal> WritePair(const PairCase& pairCase, SourceWriting writing) 
     if (writing != SourceWriting::WHOLE && streamed.Begin()) {
         // A run begins both outputs before loading, the header's after the source's.
         PendingOutput streamedHeader(pairCase.headerName);
-        const bool headerStreams = writing == SourceWriting::BOTH_STREAMED && streamedHeader.Begin();
+        const bool headerStreams =
+            writing == SourceWriting::BOTH_STREAMED && streamedHeader.Begin();
         for (const std::string& block : pairCase.sourceBlocks) {
             streamed.Append(block);
         }

@@ -120,10 +120,11 @@ std::vector<Case> Cases() {
                                       HeaderBlock("low.h", "int low;\n") +
                                       HeaderBlock("top.h", "int top;\n") +
                                       HeaderBlock("last.h", "int last;\n")},
-                     {"merged.cpp", kEmptySource + Block("a.cpp", "int a;\n") +
-                                        Block("b.cpp", "int b;\n")}}),
+                     {"merged.cpp",
+                      kEmptySource + Block("a.cpp", "int a;\n") + Block("b.cpp", "int b;\n")}}),
 
-        Case("a header that includes a source, after other headers were written, leaves the old pair")
+        Case("a header that includes a source, after other headers were written, leaves the old "
+             "pair")
             .Given(WithOldPair({{"a.cpp", "#include \"ok.h\"\nint a;\n"},
                                 {"ok.h", "int ok;\n"},
                                 {"b.cpp", "#include \"bad.h\"\nint b;\n"},
@@ -139,15 +140,15 @@ std::vector<Case> Cases() {
         // A header's write that fails while loading fails where the header would have been
         // written whole.
         Case("a header past the file-size limit leaves the old pair after every input loaded")
-            .Given(WithOldPair({{"a.cpp", "#include \"big.h\"\nint a;\n"},
-                                {"big.h", big},
-                                {"b.cpp", "int b;\n"}}))
+            .Given(WithOldPair(
+                {{"a.cpp", "#include \"big.h\"\nint a;\n"}, {"big.h", big}, {"b.cpp", "int b;\n"}}))
             .Run({"-i", "a.cpp", "b.cpp"})
             .FileSizeLimit(1000)
             .Prints(ExtensionLines() + Loaded("a.cpp") + Loaded("big.h") + Loaded("b.cpp") +
                     "Compiling header file...\nCompiling source file...\n"
                     "Writing file: merged.h\n")
-            .Complains("Fail! Unable to write ofilestream for merged.h\n" + Reason("File too large"))
+            .Complains("Fail! Unable to write ofilestream for merged.h\n" +
+                       Reason("File too large"))
             .Exits(255)
             .Writes(kOldPair),
 
@@ -283,9 +284,9 @@ TEST(StreamedSourceFault, ATextThatOutgrowsMemoryEndsWithALine) {
     WriteTree(dir.Path(), files);
     RunOptions options;
     options.memoryLimit = rlim_t{128} << 20;
-    const RunResult result = RunProgram(
-        TWOFOLD_BINARY, {"--quiet", "--file-extensions-inline", "inl", "-i", "a.cpp"}, dir.Path(),
-        options);
+    const RunResult result =
+        RunProgram(TWOFOLD_BINARY, {"--quiet", "--file-extensions-inline", "inl", "-i", "a.cpp"},
+                   dir.Path(), options);
     ASSERT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, "");
