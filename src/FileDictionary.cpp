@@ -61,6 +61,16 @@ bool FileDictionary::IsOwnIdentity(const Waypath::Path& path) const {
             (path.Size() == 0 || (path[0].IsPlain() && !StartsWithUp(path[0].name))));
 }
 
+const std::string& FileDictionary::TextFormOf(const Waypath::Path& path,
+                                             const std::string& identity,
+                                             std::string& scratch) const {
+    if (IsOwnIdentity(path)) {
+        return identity;
+    }
+    scratch = path.ToString();
+    return scratch;
+}
+
 FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string identity,
                                               FILE_TYPE type) {
     File* file = nullptr;
@@ -83,11 +93,9 @@ FileDictionary::Read FileDictionary::ReadFile(Waypath::Path path, std::string id
     HeapPages::AdviseNewSteps();
     Read read;
     read.file = file;
-    std::string text;
-    const std::string& name =
-        IsOwnIdentity(file->path) ? file->identity : (text = file->path.ToString());
+    std::string scratch;
     read.result =
-        FileText::Load(name, file->text, read.error,
+        FileText::Load(TextFormOf(file->path, file->identity, scratch), file->text, read.error,
                        type != INLINE ? std::exchange(spareText_, TextBuffer()) : TextBuffer());
     return read;
 }

@@ -38,6 +38,9 @@ public:
     bool IsOwnIdentity(std::string_view text, bool absolute) const;
     // The same for a path, without its text form.
     bool IsOwnIdentity(const Waypath::Path& path) const;
+    // The path's text form: its identity when that is it (most files), else made in `scratch`.
+    const std::string& TextFormOf(const Waypath::Path& path, const std::string& identity,
+                                  std::string& scratch) const;
     // The same path in absolute lexical form.
     std::string AbsoluteFormOf(const Waypath::Path& path) const;
 

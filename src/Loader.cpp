@@ -99,7 +99,7 @@ LoadOutcome Loader::Load(const std::vector<std::string>& inputs, SourceStream* s
         }
         // Loading is depth first, so every source loaded so far is loaded completely now.
         if (stream_ != nullptr) {
-            stream_->Take(result_.files);
+            stream_->Take(result_.files, result_.filesWithLinesThatMayMove);
         }
     }
     NoteUnmatchedPatterns();
@@ -151,15 +151,11 @@ std::optional<Fatal> Loader::LoadInput(Waypath::Path path, std::string identity)
 
 void Loader::Progress(std::string_view literal, const Waypath::Path& path,
                       const std::string& identity) const {
-    // The path's text form is at hand as the identity of a path below the working directory.
     if (Console::Quiet()) {
         return;
     }
-    if (result_.files.IsOwnIdentity(path)) {
-        Console::Progress(literal, identity);
-    } else {
-        Console::Progress(literal, path);
-    }
+    std::string scratch;
+    Console::Progress(literal, result_.files.TextFormOf(path, identity, scratch));
 }
 
 std::variant<Loader::Created, Fatal> Loader::Read(Waypath::Path path, std::string identity,
@@ -311,10 +307,7 @@ void Loader::Parse(File& file, Walk& walk) {
         walk.targets.push_back(Resolve(file, include));
     }
     KeptLayout::Settle(file.text.View(), file.scan, linePoints_);
-    const std::vector<IncludeRecord>& includes = file.scan.includes;
-    if (std::any_of(includes.begin(), includes.end(), [&file](const IncludeRecord& include) {
-            return MovedIncludes::MayBreak(file, include);
-        })) {
+    if (MovedIncludes::HoldsLineThatMayBreak(file)) {
         result_.filesWithLinesThatMayMove.push_back(&file);
     }
 }

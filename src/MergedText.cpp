@@ -35,14 +35,6 @@ void MergedText::AddBorrowed(std::string_view text) {
     }
 }
 
-void MergedText::Clear() {
-    blocks_.clear();
-    if (!chunks_.empty()) {
-        chunks_.resize(1);
-        chunks_.front().used = 0;
-    }
-}
-
 OutputText MergedText::TakeBlocks(std::string name) {
     return OutputText{std::move(name), std::move(blocks_)};
 }

@@ -25,9 +25,6 @@ public:
     OutputText TakeBlocks(std::string name);
     // The blocks so far, good until the next change; for a text that is copied out at once.
     const std::vector<std::string_view>& Blocks() const { return blocks_; }
-    // Lets every block go but keeps the memory: the first chunk and the block list's room
-    // serve the next text, so that a text made per file costs no allocation once they fit.
-    void Clear();
 
 private:
     // Own texts are copied into chunks that never move, so blocks can point at them at once.

@@ -150,10 +150,10 @@ void AppendIsolatedSources(MergedText& text, const IsolationPlan& plan, bool lin
 // with one more on each side of a line directive. Expansions are not counted (the list then
 // grows as usual).
 template <typename Records>
-std::size_t TotalBlockEstimate(const Records& files) {
+std::size_t BlockEstimate(const Records& files) {
     std::size_t blocks = 2;
     for (const File* file : files) {
-        blocks += Merger::BlockEstimate(*file);
+        blocks += 3 + file->scan.keptRuns.size() + 2 * file->scan.linePoints.size();
     }
     return blocks;
 }
@@ -346,7 +346,7 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
         return Describe(*block);
     }
     MergedText headerText;
-    headerText.Reserve(TotalBlockEstimate(layout.publicPart));
+    headerText.Reserve(BlockEstimate(layout.publicPart));
     headerText.AddOwn(prepended);
     AppendHeaderText(headerText, layout.publicPart, options.defines, options.lineDirectives);
     if (stream != nullptr && stream->On()) {
@@ -360,8 +360,8 @@ std::optional<Fatal> Merger::CompileAndCreate(const Options& options, const Load
         isolation = Isolation::Plan(layout.privatePart, loaded.files);
     }
     MergedText sourceText;
-    sourceText.Reserve(TotalBlockEstimate(loaded.files.GetAllSourceFiles()) +
-                       TotalBlockEstimate(layout.privatePart));
+    sourceText.Reserve(BlockEstimate(loaded.files.GetAllSourceFiles()) +
+                       BlockEstimate(layout.privatePart));
     sourceText.AddOwn(prepended);
     CompileSourceFile(HeaderInclude(headerFileName), loaded.files, sourceText,
                       options.lineDirectives, layout.privatePart,
@@ -479,14 +479,6 @@ std::string Merger::HeaderInclude(const std::string& headerFileName) {
 
 std::string Merger::SourceFirstLine(const std::string& headerInclude) {
     return "#include \"" + headerInclude + "\"\n";
-}
-
-std::size_t Merger::BlockEstimate(const File& file) {
-    return 3 + file.scan.keptRuns.size() + 2 * file.scan.linePoints.size();
-}
-
-void Merger::AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives) {
-    AppendBlock(text, header, lineDirectives);
 }
 
 void Merger::AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives) {

@@ -68,15 +68,11 @@ public:
     // headerFileName; and that first line.
     static std::string HeaderInclude(const std::string& headerFileName);
     static std::string SourceFirstLine(const std::string& headerInclude);
-    // About how many blocks one file's merged text takes: its banner, a block per kept run,
-    // and one more on each side of a line directive (expansions not counted).
-    static std::size_t BlockEstimate(const File& file);
-    // One header's block: its banner and its kept text.
-    static void AppendHeaderBlock(MergedText& text, const File& header, bool lineDirectives);
     // One source's block: its banner, its kept text and one more line feed.
     static void AppendSourceBlock(MergedText& text, const File& source, bool lineDirectives);
-    // The same blocks copied onto the end of `bytes`, for a block written out at once, with
-    // the path's text form given (its banner names the file by it).
+    // A header's block (its banner and its kept text) and a source's, copied onto the end of
+    // `bytes` for a block written out at once, with the path's text form given (its banner
+    // names the file by it).
     static void AppendHeaderBlock(std::string& bytes, const File& header, bool lineDirectives,
                                   const std::string& shownPath);
     static void AppendSourceBlock(std::string& bytes, const File& source, bool lineDirectives,

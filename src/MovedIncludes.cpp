@@ -116,6 +116,12 @@ bool MovedIncludes::MayBreak(const File& file, const IncludeRecord& include) {
     return include.context.braceDepth > 0 || (file.type == HEADER && include.context.afterCode);
 }
 
+bool MovedIncludes::HoldsLineThatMayBreak(const File& file) {
+    return std::any_of(
+        file.scan.includes.begin(), file.scan.includes.end(),
+        [&file](const IncludeRecord& include) { return MayBreak(file, include); });
+}
+
 void MovedIncludes::WarnBreaking(const LoadResult& loaded, CodeBase& code) {
     std::size_t count = 0;
     std::string first;

@@ -44,6 +44,8 @@ public:
     // Whether the line's context alone leaves it a candidate for Breaks: it stands in braces,
     // or after code in a header. Known as soon as the file is scanned.
     static bool MayBreak(const File& file, const IncludeRecord& include);
+    // Whether any include line of the file may.
+    static bool HoldsLineThatMayBreak(const File& file);
     // Whether include line `index` of `file` moves in a way known to break the compile: out
     // of braces, or above code of a header that declares what the moved file uses. It needs
     // only the afterCode and braceDepth of the include contexts.

@@ -1,6 +1,5 @@
 #include "SourceStream.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -8,19 +7,6 @@
 #include "MergedText.h"
 #include "Merger.h"
 #include "MovedIncludes.h"
-
-namespace {
-
-// The warning on include lines that the merge moves (given on every run) lexes, after
-// loading, each file that holds an include line inside braces or, in a header, after code,
-// and the header that line names. Such lines are rare, so those files keep their texts.
-bool HoldsLineThatMayMove(const File& file) {
-    return std::any_of(
-        file.scan.includes.begin(), file.scan.includes.end(),
-        [&file](const IncludeRecord& include) { return MovedIncludes::MayBreak(file, include); });
-}
-
-}  // namespace
 
 bool SourceStream::Fits(const Options& options) {
     return options.outBase && !options.listOnly && !options.suggest && !options.prependFile &&
@@ -53,30 +39,29 @@ SourceStream::SourceStream(const Options& options) : lineDirectives_(options.lin
     }
 }
 
-std::unordered_set<const File*> SourceStream::TextsToKeep(FileDictionary& files) {
+std::unordered_set<const File*> SourceStream::TextsToKeep(
+    FileDictionary& files, const std::vector<const File*>& filesWithLinesThatMayMove) {
     std::unordered_set<const File*> keep;
-    const std::vector<std::unique_ptr<File>>& all = files.GetAllFiles();
-    for (; filesSeen_ < all.size(); ++filesSeen_) {
-        const File& file = *all[filesSeen_];
+    for (; filesSeen_ < filesWithLinesThatMayMove.size(); ++filesSeen_) {
+        const File& file = *filesWithLinesThatMayMove[filesSeen_];
+        keep.insert(&file);
         for (const IncludeRecord& include : file.scan.includes) {
-            if (!MovedIncludes::MayBreak(file, include)) {
+            if (!MovedIncludes::MayBreak(file, include) || include.file == nullptr) {
                 continue;
             }
-            keep.insert(&file);
-            if (include.file != nullptr) {
-                keep.insert(include.file);
-                // Named by a later input than the one that loaded it: read once more.
-                if (include.file->text.Released()) {
-                    files.ReadTextAgain(*files.FindIdentity(include.file->identity));
-                }
+            keep.insert(include.file);
+            // Named by a later input than the one that loaded it: read once more.
+            if (include.file->text.Released()) {
+                files.ReadTextAgain(*files.FindIdentity(include.file->identity));
             }
         }
     }
     return keep;
 }
 
-void SourceStream::Take(FileDictionary& files) {
-    const std::unordered_set<const File*> keep = TextsToKeep(files);
+void SourceStream::Take(FileDictionary& files,
+                        const std::vector<const File*>& filesWithLinesThatMayMove) {
+    const std::unordered_set<const File*> keep = TextsToKeep(files, filesWithLinesThatMayMove);
     const std::vector<SourceFile*>& sources = files.GetAllSourceFiles();
     for (; taken_ < sources.size(); ++taken_) {
         SourceFile& source = *sources[taken_];
@@ -101,7 +86,7 @@ void SourceStream::Closed(File& file, FileDictionary& files) {
     Add(file, files, false, headerBuffer_, *headerOutput_);
     // The warning on moved include lines reads the text of a file that holds one (the headers
     // such lines name are read again when needed: TextsToKeep).
-    if (!HoldsLineThatMayMove(file)) {
+    if (!MovedIncludes::HoldsLineThatMayBreak(file)) {
         files.ReleaseText(file);
     }
 }
@@ -109,11 +94,7 @@ void SourceStream::Closed(File& file, FileDictionary& files) {
 void SourceStream::Add(const File& file, const FileDictionary& files, bool isSource,
                        std::string& buffer, PendingOutput& output) {
     // The banner names the file by its path's text form, which most identities are.
-    const bool ownIdentity = files.IsOwnIdentity(file.path);
-    if (!ownIdentity) {
-        pathText_ = file.path.ToString();
-    }
-    const std::string& shown = ownIdentity ? file.identity : pathText_;
+    const std::string& shown = files.TextFormOf(file.path, file.identity, pathText_);
     if (isSource) {
         Merger::AppendSourceBlock(buffer, file, lineDirectives_, shown);
     } else {

@@ -38,7 +38,8 @@ public:
 
     // Writes the blocks of the sources loaded since the last call, in load order, and lets
     // their texts go. Call it only when every file loaded so far is completely loaded.
-    void Take(FileDictionary& files);
+    // `filesWithLinesThatMayMove`: the loader's list of them (LoadResult), so far.
+    void Take(FileDictionary& files, const std::vector<const File*>& filesWithLinesThatMayMove);
     // The loader's word that the file was read and its includes are being loaded, and that
     // the file and everything it reaches are loaded (or it could not be read). A header's
     // block is written when it closes, if it takes its place then.
@@ -58,10 +59,11 @@ public:
     PendingOutput& WrittenHeader();
 
 private:
-    // The files loaded since the last call whose texts the warning on moved include lines
+    // The files listed since the last call, whose texts the warning on moved include lines
     // reads after loading, with the headers their lines name (read again when an earlier
     // call let them go).
-    std::unordered_set<const File*> TextsToKeep(FileDictionary& files);
+    std::unordered_set<const File*> TextsToKeep(
+        FileDictionary& files, const std::vector<const File*>& filesWithLinesThatMayMove);
 
     // Adds the file's block to `buffer`, writing the buffer to `output` once it is full.
     void Add(const File& file, const FileDictionary& files, bool isSource, std::string& buffer,
@@ -77,5 +79,5 @@ private:
     std::string pathText_;   // a banner's path, when it is not the file's identity
     std::size_t taken_ = 0;  // sources written so far
     RunningHeaderOrder headerOrder_;
-    std::size_t filesSeen_ = 0;  // records of every kind looked at for include lines that move
+    std::size_t filesSeen_ = 0;  // entries of the loader's list of files with lines that move
 };

@@ -46,36 +46,6 @@ TEST(MergedTextTest, BlocksGiveBackEveryTextInOrder) {
     }
 }
 
-// One text cleared and made again, round after round (some rounds growing many chunks): each
-// round's blocks give back exactly that round's texts, in order.
-TEST(MergedTextTest, ClearedTextIsMadeAgainInTheSameMemory) {
-    std::mt19937 random(11);
-    const std::string borrowed(4096, 'b');
-    MergedText merged;
-    for (int round = 0; round < 40; ++round) {
-        merged.Clear();
-        EXPECT_TRUE(merged.Blocks().empty());
-        std::string expected;
-        const int pieces = round % 5 == 0 ? 300 : 6;
-        for (int piece = 0; piece < pieces; ++piece) {
-            const std::size_t size = random() % 700;
-            if (random() % 3 == 0) {
-                merged.AddBorrowed(std::string_view(borrowed.data(), size));
-                expected.append(borrowed, 0, size);
-            } else {
-                const std::string own(size, static_cast<char>('a' + (round + piece) % 26));
-                merged.AddOwn(own);
-                expected += own;
-            }
-        }
-        std::string joined;
-        for (const std::string_view block : merged.Blocks()) {
-            joined += block;
-        }
-        EXPECT_EQ(joined, expected) << "round " << round;
-    }
-}
-
 // Own texts added one after another are one block, as long as they share a chunk.
 TEST(MergedTextTest, ConsecutiveOwnTextsShareABlock) {
     MergedText merged;
